@@ -1,12 +1,13 @@
 // Quorvel: keeps data-logger files in step with the user's account on a web service.
 
 #include "app/account_login.h"
+#include "app/client.h"
 #include "app/command_line.h"
-#include "app/run/command_line_run.h"
-#include "app/run/unattended_prompter.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/no_display.h"
 #include "app/ui/window_ports.h"
+#include "app/unattended/command_line_run.h"
+#include "app/unattended/unattended_prompter.h"
 #include "app/window_instance.h"
 #include "support/cipher.h"
 #include "support/ini_store.h"
@@ -105,7 +106,8 @@ int RunAll(int argc, char* argv[], const CommandLine& line) {
     const quorvel::ScopedPorts scope(ports);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    quorvel::CommandLineRun run({.dryRun = line.dryRun, .quiet = line.quiet}, out, err);
+    quorvel::Client client;
+    quorvel::CommandLineRun run(client, {.dryRun = line.dryRun, .quiet = line.quiet}, out, err);
     return run.Exec();
 }
 
@@ -155,7 +157,8 @@ int main(int argc, char* argv[]) {
 
     const QStringList arguments =
         line.scheduled ? QStringList{QStringLiteral("/S")} : QStringList{};
-    quorvel::frm_WebDataClient window(arguments);
+    quorvel::Client client;
+    quorvel::frm_WebDataClient window(client, arguments);
     quorvel::WindowPorts ports(&window, line.scheduled);
     QObject::connect(&instance, &quorvel::WindowInstance::ShowRequested, &window, [&window] {
         quorvel::WriteLogFile(QStringLiteral("Another start on this program folder: the window "

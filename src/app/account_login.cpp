@@ -25,6 +25,18 @@ QString WithFolderSlash(const QString& folder) {
 
 } // namespace
 
+bool IsForeignDrivePath(const QString& folder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return false;
+#else
+    // "C:\data", "c:/data" or a share "\\server\data": a folder of a Windows
+    // PC, which here would become a relative folder under the working folder.
+    static const QRegularExpression drive(QStringLiteral("^([A-Za-z]:|\\\\\\\\)"));
+    return drive.match(folder.trimmed()).hasMatch();
+#endif
+}
+
 QStringList SplitServedLines(const QString& text) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
     QStringList lines = text.split(lineEnd);
@@ -86,6 +98,7 @@ bool AccountLogin::GetSecureFTPDetails(AccountFields& f) {
 
 bool AccountLogin::GetUserDetails(AccountFields& f, const AccountSettings& base) {
     lastError_.clear();
+    notices_.clear();
     // A ticked box reports failure here, so that a later activation does not
     // reload the file list.
     if (f.gotPHP) return false;
@@ -104,7 +117,14 @@ bool AccountLogin::GetUserDetails(AccountFields& f, const AccountSettings& base)
     f.userName = user->name;
     f.userFolderOnSite = user->folder;
     if (f.foldersFromAdministrator) {
-        if (!user->dataFolder.isEmpty()) f.dataFolder = user->dataFolder;
+        if (IsForeignDrivePath(user->dataFolder))
+            notices_.push_back(
+                {QStringLiteral("The service gives the data folder as %1, a folder of a Windows "
+                                "PC: the data folder stays %2")
+                     .arg(user->dataFolder, f.dataFolder),
+                 QStringLiteral("GetUserDetails")});
+        else if (!user->dataFolder.isEmpty())
+            f.dataFolder = user->dataFolder;
         f.userFolder = user->folder;
         f.userCurrentFolder = user->currentFolder;
     } else {

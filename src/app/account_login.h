@@ -16,7 +16,7 @@
 // makes the step skip its work. After a false result, LastError() says why.
 
 #include "app/app_error.h"
-#include "app/run/run_settings.h"
+#include "app/run_settings.h"
 
 #include <QString>
 
@@ -75,6 +75,10 @@ QStringList SplitServedLines(const QString& text);
 // the user folder (with "/" after it when it has one), "files.txt".
 QString FileListAddress(const QString& httpServer, const QString& userFolder);
 
+// True for a folder of a Windows PC ("C:\data", "\\server\data") on a
+// system that has no drives.
+bool IsForeignDrivePath(const QString& folder);
+
 // base with the account of fields: what ConfigureClass hands over.
 AccountSettings WithAccount(AccountSettings base, const AccountFields& fields);
 
@@ -93,12 +97,15 @@ public:
     // Why the last step failed (empty when it did not say).
     const QString& LastError() const { return lastError_; }
     const std::vector<AppError>& LoadErrors() const { return loadErrors_; }
+    // What GetUserDetails refused to take from the service, though it succeeded.
+    const std::vector<AppError>& Notices() const { return notices_; }
 
 private:
     AccountService& service_;
     TraceView& trace_;
     QString lastError_;
     std::vector<AppError> loadErrors_;
+    std::vector<AppError> notices_;
 };
 
 } // namespace quorvel

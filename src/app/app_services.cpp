@@ -1,6 +1,6 @@
 #include "app/app_services.h"
 
-#include "transfer/ftp.h"
+#include "transfer/ftp_session.h"
 #include "webdata/display_link.h"
 #include "webdata/service_socket_control.h"
 #include "webdata/talu_web_data.h"
@@ -17,6 +17,7 @@ public:
         return web_.SendNewData(local, locationId, dataType);
     }
     QString LastError() const override { return web_.LastError(); }
+    std::int64_t RecordsWritten() const override { return web_.RecordsWritten(); }
 
 private:
     CTALUWebData& web_;
@@ -24,14 +25,18 @@ private:
 
 class AppServices::FtpFiles : public WholeFileChannel {
 public:
+    explicit FtpFiles(FtpSession& ftp) : ftp_(ftp) {}
     bool Download(const QString& remote, const QString& local) override {
-        return ftpDownLoadFile(remote, local);
+        return ftp_.Download(remote, local);
     }
     bool Upload(const QString& local, const QString& remote) override {
-        return ftpUploadFile(local, remote);
+        return ftp_.Upload(local, remote);
     }
-    bool RemoteFileExists(const QString& remote) override { return ftpRemoteFileExists(remote); }
-    QString LastError() const override { return ftpLastError(); }
+    bool RemoteFileExists(const QString& remote) override { return ftp_.RemoteFileExists(remote); }
+    QString LastError() const override { return ftp_.LastError(); }
+
+private:
+    FtpSession& ftp_;
 };
 
 // The web-data object's texts go to whichever status view is set, if any.
@@ -50,16 +55,16 @@ private:
 };
 
 AppServices::AppServices()
-    : socket_(std::make_unique<ServiceSocketControl>(1)),
+    : ftp_(std::make_unique<FtpSession>()), socket_(std::make_unique<ServiceSocketControl>(1)),
       webData_(std::make_unique<CTALUWebData>()), relay_(std::make_unique<StatusRelay>(status_)),
       displayLink_(std::make_unique<DisplayLink>(*webData_, *relay_)),
-      records_(std::make_unique<WebDataRecords>(*webData_)), files_(std::make_unique<FtpFiles>()) {
+      records_(std::make_unique<WebDataRecords>(*webData_)),
+      files_(std::make_unique<FtpFiles>(*ftp_)) {
     webData_->MyWinsock(socket_.get());
 }
 
 AppServices::~AppServices() {
-    // The FTP module must not keep pointers to displays that are going away.
-    SetFTPDisplay(nullptr, nullptr);
+    ftp_->Close();
 }
 
 void AppServices::SetViews(TraceView* status, TraceView* ftpTrace, ProgressView* transferProgress) {
@@ -70,7 +75,7 @@ void AppServices::SetViews(TraceView* status, TraceView* ftpTrace, ProgressView*
 }
 
 void AppServices::Attach() {
-    SetFTPDisplay(ftpTrace_, transferProgress_);
+    ftp_->SetDisplay(ftpTrace_, transferProgress_);
 }
 
 void AppServices::FillIntervals(ComboSink& combo) const {
@@ -82,7 +87,7 @@ void AppServices::FillDataTypes(ComboSink& combo) const {
 }
 
 void AppServices::Configure(const AccountSettings& a) {
-    SetFTPDetails(a.ftpServer, a.ftpUserId, a.ftpPassword, a.ftpTrace);
+    ftp_->SetDetails(a.ftpServer, a.ftpUserId, a.ftpPassword, a.ftpTrace);
     webData_->SetAgent(QStringLiteral("TALUQuorvel"));
     for (int i = 0; i < static_cast<int>(a.logs.size()); ++i)
         webData_->EnableLog(i, a.logs[static_cast<std::size_t>(i)] ? 1 : 0);
@@ -98,8 +103,8 @@ void AppServices::Configure(const AccountSettings& a) {
 
 bool AppServices::FetchText(const QString& url, QString& contents) {
     lastError_.clear();
-    if (HTTPGetFileContents(url, contents)) return true;
-    lastError_ = ftpLastError();
+    if (ftp_->HttpGetFileContents(url, contents)) return true;
+    lastError_ = ftp_->LastError();
     return false;
 }
 
@@ -123,11 +128,11 @@ WholeFileChannel& AppServices::WholeFiles() {
 
 void AppServices::Cancel() {
     webData_->SetUserCancel(1);
-    if (ProcessFtpSession().State() == TransferState::Download) ftpClose();
+    if (ftp_->State() == TransferState::Download) ftp_->Close();
 }
 
 void AppServices::CloseFtp() {
-    ftpClose();
+    ftp_->Close();
 }
 
 QString AppServices::LastDateInFile(const QString& file, int locationId, int which, int dataType,
@@ -137,7 +142,7 @@ QString AppServices::LastDateInFile(const QString& file, int locationId, int whi
 
 std::optional<std::int64_t> AppServices::RemoteFileSize(const QString& remote) {
     std::int64_t size = 0;
-    if (!ftpRemoteFileSize(remote, size)) return std::nullopt;
+    if (!ftp_->RemoteFileSize(remote, size)) return std::nullopt;
     return size;
 }
 

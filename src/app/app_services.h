@@ -1,7 +1,8 @@
 #pragma once
 // The services the client uses for the whole run, without any widget: the
-// web-data object with its socket, the FTP session, and the channels a run
-// moves files through. The window owns one; a command-line run builds its own.
+// web-data object with its socket, its own FTP session (kept open across the
+// files of a run), and the channels a run moves files through. The client
+// owns one, for the window and the command line alike.
 //
 // How a host wires it:
 //   SetViews(status, ftpTrace, transferProgress)   once, before the first use
@@ -11,7 +12,7 @@
 //   CloseFtp()                                      when the program closes
 
 #include "app/account_login.h"
-#include "app/run/channels.h"
+#include "app/channels.h"
 #include "webdata/combo_sink.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ namespace quorvel {
 
 class CTALUWebData;
 class DisplayLink;
+class FtpSession;
 class ServiceSocketControl;
 
 class AppServices : public RunServices, public AccountService {
@@ -66,6 +68,7 @@ public:
     std::optional<std::int64_t> RemoteFileSize(const QString& remote);
 
     CTALUWebData& WebData() { return *webData_; }
+    FtpSession& Ftp() { return *ftp_; }
 
 private:
     class WebDataRecords;
@@ -75,6 +78,7 @@ private:
     TraceView* status_ = nullptr;
     TraceView* ftpTrace_ = nullptr;
     ProgressView* transferProgress_ = nullptr;
+    std::unique_ptr<FtpSession> ftp_;
     std::unique_ptr<ServiceSocketControl> socket_; // plain or TLS by the server text
     std::unique_ptr<CTALUWebData> webData_;
     std::unique_ptr<StatusRelay> relay_;

@@ -169,8 +169,7 @@ std::optional<AppError> FileList::SaveFileListAs(const QString& path,
     return SaveFileList(folders);
 }
 
-std::optional<AppError> FileList::WriteTo(const QString& path,
-                                          const std::function<bool(int)>& keepGoing) const {
+std::optional<AppError> FileList::WriteTo(const QString& path) const {
     const QString where = QStringLiteral("SaveFileList:") + path;
     if (path.isEmpty()) return AppError{QStringLiteral("No file name"), where};
     ReplacingFile file(path);
@@ -178,10 +177,6 @@ std::optional<AppError> FileList::WriteTo(const QString& path,
     QByteArray block;
     for (int i = 0; i < Count(); ++i) {
         block += EncodeListLine(FormatFileRecordLine(records_[i]), readAsLatin1_[i]) + "\r\n";
-        if (keepGoing && !keepGoing(i + 1)) {
-            file.Cancel();
-            return AppError{QStringLiteral("The save was stopped"), where};
-        }
         if (block.size() >= kWriteBlock) {
             if (!file.Write(block)) return AppError{file.ErrorText(), where};
             block.clear();

@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -73,11 +72,8 @@ public:
     // Writes the records to path through a temporary file that replaces the old
     // one only when every byte is on the disk; the error names the file and the
     // system's reason. A record read from a Latin-1 line is written in Latin-1
-    // again (when it still fits), every other one in UTF-8. keepGoing, when
-    // given, is asked after every line and may stop the save part-way; the old
-    // file then stays as it was.
-    std::optional<AppError> WriteTo(const QString& path,
-                                    const std::function<bool(int written)>& keepGoing = {}) const;
+    // again (when it still fits), every other one in UTF-8.
+    std::optional<AppError> WriteTo(const QString& path) const;
 
     // Sets FileDateLocal of every record from the FileDate that the list
     // "files.txt" in the application folder holds for the same identifier (the

@@ -99,10 +99,10 @@ QString IniStore::Read(const QString& section, const QString& key, const QString
     if (const auto range = FindSection(text.lines, section)) {
         for (qsizetype i = range->first; i < range->second; ++i) {
             const QString line = TextOf(text.lines[i]);
-            if (IsKeyLine(line, key)) return ValueOf(line).left(kMaxValueLength);
+            if (IsKeyLine(line, key)) return ValueOf(line);
         }
     }
-    return fallback.left(kMaxValueLength);
+    return fallback;
 }
 
 namespace {

@@ -23,7 +23,9 @@ public:
 
     const QString& Path() const { return path_; }
 
-    // The value, at most 255 characters; the default when the file or key is missing.
+    // The whole value (the 255-character cut of the Windows profile functions
+    // would lose long folders and addresses at the first save); the default
+    // when the file or key is missing.
     QString Read(const QString& section, const QString& key, const QString& fallback) const;
     // Creates the file, the section or the key as needed; false when it failed,
     // with the reason in LastError() and the file as it was.
@@ -32,8 +34,6 @@ public:
     bool WriteAll(const QString& section, const std::vector<IniEntry>& entries);
     // Names the file and gives the system's reason; empty after a good write.
     const QString& LastError() const { return lastError_; }
-
-    static constexpr int kMaxValueLength = 255;
 
 private:
     QString path_;

@@ -11,6 +11,9 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace quorvel {
 
 namespace {
@@ -60,6 +63,65 @@ QStringList Split(const QString& arguments) {
     return arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// The keys by which a desktop switches an entry off without deleting it, and
+// the value that means off.
+struct OffSwitch {
+    const char* key;
+    const char* offValue;
+};
+constexpr OffSwitch kOffSwitches[] = {{"Hidden", "true"}, {"X-GNOME-Autostart-enabled", "false"}};
+
+// For a line that sets an off switch ("key=value", blanks allowed around
+// "=" as in desktop entries): whether it switches the entry off. None for
+// any other line.
+std::optional<bool> OffSwitchOf(const QString& line) {
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0) return std::nullopt;
+    const QString key = line.left(equals).trimmed();
+    const QString value = line.mid(equals + 1).trimmed();
+    for (const OffSwitch& off : kOffSwitches)
+        if (key == QLatin1String(off.key)) return value == QLatin1String(off.offValue);
+    return std::nullopt;
+}
+
+// The entry's lines, each marked when it is an off switch of the
+// "[Desktop Entry]" group (another group's keys say nothing of the entry).
+struct EntryLines {
+    QStringList lines;
+    std::vector<bool> offSwitch;
+    bool switchedOff = false;
+};
+
+EntryLines ReadEntry(const QString& path) {
+    EntryLines entry;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return entry;
+    entry.lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    bool mainGroup = false;
+    for (const QString& line : entry.lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')))
+            mainGroup = trimmed == QLatin1String("[Desktop Entry]");
+        const std::optional<bool> off = mainGroup ? OffSwitchOf(trimmed) : std::nullopt;
+        entry.offSwitch.push_back(off.has_value());
+        entry.switchedOff = entry.switchedOff || off.value_or(false);
+    }
+    return entry;
+}
+
+// Takes the desktop's off switches out of an existing entry, keeping the
+// rest of it (its own Exec line) as it is.
+bool SwitchEntryOn(const QString& path, const QString& where) {
+    const EntryLines entry = ReadEntry(path);
+    if (!entry.switchedOff) return true;
+    QStringList kept;
+    for (qsizetype i = 0; i < entry.lines.size(); ++i)
+        if (!entry.offSwitch[static_cast<std::size_t>(i)]) kept << entry.lines[i];
+    if (const auto error = ReplaceFileContents(path, kept.join(QLatin1Char('\n')).toUtf8()))
+        return ShowErrorBox(*error, where);
+    return true;
+}
+
 } // namespace
 
 QString AutostartEntryText(const QString& name, const QString& exePath, const QString& arguments) {
@@ -92,9 +154,10 @@ bool CreateShortcut(bool allUsers, const QString& arguments) {
 
 bool CreateShortcut(bool allUsers, const QStringList& arguments) {
     const QString path = ShortcutFileName(allUsers);
-    if (FileFound(path)) return true;
     const QString where =
         kWhere + QStringLiteral("CreateShortcut switch= ") + arguments.join(QLatin1Char(' '));
+    // An entry the desktop switched off is switched on again, not replaced.
+    if (FileFound(path)) return SwitchEntryOn(path, where);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return ShowErrorBox(QStringLiteral("Cannot create the folder of ") + path, where);
     const QString text = AutostartEntryText(ProgramHome::ProgramName(),
@@ -119,7 +182,9 @@ int GetRunAtStartup(bool allUsers, const QString& arguments) {
 
 int GetRunAtStartup(bool allUsers, const QStringList& /*arguments*/) {
     // The arguments are only needed to move a Windows Run-key value; see the header.
-    return FileFound(ShortcutFileName(allUsers)) ? 1 : 0;
+    const QString path = ShortcutFileName(allUsers);
+    // The desktop's own settings switch an entry off by a key, not by deleting it.
+    return FileFound(path) && !ReadEntry(path).switchedOff ? 1 : 0;
 }
 
 void SetRunAtStartup(int on, bool allUsers, const QString& arguments) {

@@ -20,7 +20,9 @@ namespace quorvel {
 QString ShortcutFileName(bool allUsers);
 
 // Creates the entry unless a file of that name exists already (an existing
-// entry is left unchanged). False, after the error box, when it cannot be written.
+// entry is left unchanged, except that the desktop's off switches, "Hidden=true"
+// and "X-GNOME-Autostart-enabled=false", are taken out of it). False, after the error box, when it
+// cannot be written.
 bool CreateShortcut(bool allUsers, const QStringList& arguments);
 // The same with the arguments given as one text, split at blanks ("/S").
 bool CreateShortcut(bool allUsers, const QString& arguments);
@@ -29,7 +31,8 @@ bool CreateShortcut(bool allUsers, const QString& arguments);
 // and cannot be deleted.
 bool DeleteShortcutFile(const QString& path);
 
-// 1 when the entry exists, 0 when not (the check box's values).
+// 1 when the entry exists and the desktop has not switched it off, else 0
+// (the check box's values).
 int GetRunAtStartup(bool allUsers, const QStringList& arguments);
 int GetRunAtStartup(bool allUsers, const QString& arguments);
 

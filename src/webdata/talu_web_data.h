@@ -81,6 +81,8 @@ public:
     // GETLASTDATE, then GETDATA from the local file's last date; appends the
     // received records. True when both ended with "OK".
     bool GetNewData(const QString& localFilename, int location, int dateType);
+    // The records the latest GetNewData wrote to its local file.
+    std::int64_t RecordsWritten() const { return recordsWritten_; }
     // Only tells that incremental uploads go by FTP; true.
     bool SendNewData(const QString& localFilename, int location, int dateFormat);
 
@@ -192,9 +194,13 @@ private:
     bool traceServer_ = false;
     std::array<bool, 5> enableLog_{};
     bool userCancel_ = false;
-    int replyStatus_ = 0;
+    // Where the exchange stands: the reply's end, and the part of the HTTP
+    // reply that the next line belongs to (the numbers show in trace lines).
+    enum ReplyStatus : int { kReplyWaiting = 0, kReplyOk = 1, kReplyFailed = 2 };
+    enum HttpState : int { kHttpStatusLine = 0, kHttpHeaders = 1, kHttpBody = 2 };
+    int replyStatus_ = kReplyWaiting;
     int replyKind_ = kNothing;
-    int httpState_ = 0;
+    int httpState_ = kHttpStatusLine;
     QString lastCommand_;
     QString lastError_;
     QString connectError_; // why the latest connection failed, when the socket said
@@ -226,6 +232,7 @@ private:
     std::int64_t replyBytes_ = 0;     // bytes received since the request
     // Progress of received records is drawn at most every few tens of milliseconds.
     std::int64_t recordsSinceProgress_ = 0;
+    std::int64_t recordsWritten_ = 0; // by the latest GetNewData
     qint64 lastProgressMs_ = -1;
     QElapsedTimer progressClock_;
 };

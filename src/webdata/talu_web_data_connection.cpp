@@ -88,19 +88,19 @@ bool CTALUWebData::WaitForReply() {
     tick.start(kTickMs);
     for (;;) {
         // A closed connection brings no more of the reply.
-        if (replyStatus_ != 0 || closedWhileWaiting_) break;
+        if (replyStatus_ != kReplyWaiting || closedWhileWaiting_) break;
         PumpOnce();
         if (userCancel_ || (Now() > deadline_ && !ReplyCameMeanwhile())) break;
     }
     waiting_ = false;
     replyKind_ = kNothing;
-    if (replyStatus_ == 0) {
+    if (replyStatus_ == kReplyWaiting) {
         // The reply was cut off: its file keeps its whole records, and
         // whatever of it still comes can never reach a later command.
         CloseOutputFile(false);
         DropConnection();
     }
-    return replyStatus_ == 1;
+    return replyStatus_ == kReplyOk;
 }
 
 // The clock says the gap is over, but the thread may have been held up (a
@@ -109,7 +109,7 @@ bool CTALUWebData::WaitForReply() {
 // direct look at the socket before giving up; bytes found renew the deadline.
 bool CTALUWebData::ReplyCameMeanwhile() {
     if (socket_) socket_->Refresh();
-    return replyStatus_ != 0 || closedWhileWaiting_ || Now() <= deadline_;
+    return replyStatus_ != kReplyWaiting || closedWhileWaiting_ || Now() <= deadline_;
 }
 
 void CTALUWebData::DropConnection() {

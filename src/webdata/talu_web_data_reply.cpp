@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace quorvel {
 
@@ -54,7 +55,7 @@ ReplyStream::Next CTALUWebData::OnLine(QByteArrayView line) {
     const int stateBefore = httpState_;
     replyEnded_ = false;
     ProcessReply(line);
-    if (stateBefore == 1 && httpState_ == 2) return ReplyStream::Next::Body;
+    if (stateBefore == kHttpHeaders && httpState_ == kHttpBody) return ReplyStream::Next::Body;
     if (replyEnded_) {
         // A body that only the close ends cannot be told from the next reply.
         if (closeAfterReply_ || BodyFraming().kind == ReplyStream::Framing::kUntilClose)
@@ -80,8 +81,8 @@ void CTALUWebData::OnDropped(QByteArrayView bytes) {
 // Plain data lines of a GETDATA body go to the open file in runs, as long as
 // nobody asked to see each line.
 bool CTALUWebData::TakesLinesInBulk() const {
-    return httpState_ == 2 && replyKind_ == kDataLines && output_.IsOpen() && !traceServer_ &&
-           !Logging(2) && !Logging(3);
+    return httpState_ == kHttpBody && replyKind_ == kDataLines && output_.IsOpen() &&
+           !traceServer_ && !Logging(2) && !Logging(3);
 }
 
 qsizetype CTALUWebData::OnLines(QByteArrayView lines) {
@@ -90,6 +91,7 @@ qsizetype CTALUWebData::OnLines(QByteArrayView lines) {
     const char* run = begin; // start of the lines not yet written
     const char* p = begin;
     const char* lastLine = nullptr;
+    std::int64_t unwritten = 0; // whole lines between run and p
     try {
         while (p < end) {
             const qsizetype left = end - p;
@@ -103,17 +105,22 @@ qsizetype CTALUWebData::OnLines(QByteArrayView lines) {
             if (lf[-1] != '\r') {
                 // Ended by LF alone: written with CR LF like every record.
                 output_.WriteLines(QByteArrayView(run, p - run));
+                recordsWritten_ += std::exchange(unwritten, 0);
                 output_.WriteLine(QByteArrayView(p, lf - p));
+                ++recordsWritten_;
                 run = lf + 1;
+            } else {
+                ++unwritten;
             }
             lastLine = p;
             p = lf + 1;
         }
         output_.WriteLines(QByteArrayView(run, p - run));
+        recordsWritten_ += unwritten;
         if (lastLine)
             ShowRecordProgress(WithoutLineEnd(QByteArrayView(lastLine, p - lastLine)), true);
     } catch (const WebDataError& e) {
-        httpState_ = 0;
+        httpState_ = kHttpStatusLine;
         replyKind_ = kNothing;
         ErrorReport(QStringLiteral("ProcessReply"), e.Description());
         return run - begin;
@@ -154,15 +161,15 @@ void CTALUWebData::ProcessReply(QByteArrayView line) {
             break;
         }
         if (!final) return;
-        replyStatus_ = ok ? 1 : 2;
+        replyStatus_ = ok ? kReplyOk : kReplyFailed;
         lastError_ = message;
         Q_EMIT Finished(message);
         replyKind_ = kNothing;
-        httpState_ = 0;
+        httpState_ = kHttpStatusLine;
         RestorePointer();
         replyEnded_ = true;
     } catch (const WebDataError& e) {
-        httpState_ = 0;
+        httpState_ = kHttpStatusLine;
         replyKind_ = kNothing;
         ErrorReport(QStringLiteral("ProcessReply"), e.Description());
     }
@@ -171,13 +178,13 @@ void CTALUWebData::ProcessReply(QByteArrayView line) {
 bool CTALUWebData::ProcessBrowserReplies(QByteArrayView line) {
     if (StartsWithPhp(line)) return false;
     switch (httpState_) {
-    case 0:
+    case kHttpStatusLine:
         ProcessStatusLine(Text(line));
         return false;
-    case 1:
+    case kHttpHeaders:
         ProcessHeaderLine(line);
         return false;
-    case 2:
+    case kHttpBody:
         if (!line.isEmpty()) return true;
         TraceDebug(QStringLiteral("HTTP receiving data, but empty line received"));
         return false;
@@ -202,7 +209,7 @@ void CTALUWebData::ProcessStatusLine(const QString& line) {
     const double code = RoundHalfEven(ValDouble(words.at(1)));
     const QString codeText = QString::number(code, 'f', 0);
     if (code >= 200 && code <= 300) {
-        httpState_ = 1;
+        httpState_ = kHttpHeaders;
         chunkedBody_ = false;
         contentLength_ = -1;
         closeAfterReply_ = words.at(0) == QLatin1String("HTTP/1.0");
@@ -222,7 +229,7 @@ void CTALUWebData::ProcessStatusLine(const QString& line) {
 
 void CTALUWebData::ProcessHeaderLine(QByteArrayView line) {
     if (line.isEmpty()) {
-        httpState_ = 2;
+        httpState_ = kHttpBody;
         TraceDebug(QStringLiteral("Blank line - rest must be data HTTPState:2 |"));
         return;
     }
@@ -291,6 +298,7 @@ void CTALUWebData::WriteDataLine(QByteArrayView line) {
     }
     ShowRecordProgress(line);
     output_.WriteLine(line);
+    ++recordsWritten_;
     if (Logging(3))
         TraceDebug(QStringLiteral("Save to: ") + localFile_ + QStringLiteral(">") + Text(line) +
                    QStringLiteral("<"));
@@ -342,11 +350,11 @@ void CTALUWebData::ProcessUserFolders(QByteArrayView line) {
 void CTALUWebData::EndReplyWithError(const QString& message) {
     ReportAsyncError(message);
     CloseOutputFile(false);
-    replyStatus_ = 2;
+    replyStatus_ = kReplyFailed;
     lastError_ = message;
     Q_EMIT Finished(message);
     replyKind_ = kNothing;
-    httpState_ = 0;
+    httpState_ = kHttpStatusLine;
     RestorePointer();
     DropConnection();
 }

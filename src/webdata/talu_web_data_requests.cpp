@@ -25,6 +25,7 @@ bool CTALUWebData::Initialise() {
 bool CTALUWebData::GetNewData(const QString& localFilename, int location, int dateType) {
     localFile_ = localFilename;
     dateFormat_ = dateType;
+    recordsWritten_ = 0;
     remoteFile_ = GetFileName(localFilename);
     fileLocation_ = location;
     if (progress_) progress_->Initialise(-1, 0, QStringLiteral("Records"));
@@ -49,7 +50,7 @@ QString CTALUWebData::LastDateInFile(const QString& file, int locationId, int wh
 
 bool CTALUWebData::DoCommand(int action) {
     userCancel_ = false;
-    replyStatus_ = 0;
+    replyStatus_ = kReplyWaiting;
     bool connected = false;
     for (int attempt = 0;; ++attempt) {
         closedWhileWaiting_ = false;
@@ -60,19 +61,20 @@ bool CTALUWebData::DoCommand(int action) {
         // A connection kept from before that the service closed before
         // answering at all (an idle time-out meeting the request) says nothing
         // about the request: it goes once more, on a fresh connection.
-        const bool unanswered = replyStatus_ == 0 && closedWhileWaiting_ && replyBytes_ == 0;
+        const bool unanswered =
+            replyStatus_ == kReplyWaiting && closedWhileWaiting_ && replyBytes_ == 0;
         if (!(unanswered && reused_ && attempt == 0 && !userCancel_)) break;
         TraceDebug(QStringLiteral("Connection closed before the reply; sending again"));
     }
     RestorePointer();
-    if (replyStatus_ == 0) lastError_ = FailureText(action, connected);
-    return replyStatus_ == 1;
+    if (replyStatus_ == kReplyWaiting) lastError_ = FailureText(action, connected);
+    return replyStatus_ == kReplyOk;
 }
 
 void CTALUWebData::SendAction(int action) {
     try {
         ShowBusy();
-        httpState_ = 0;
+        httpState_ = kHttpStatusLine;
         replyKind_ = kNothing;
         switch (action) {
         case kActionLastDate:
@@ -117,7 +119,7 @@ QString CTALUWebData::FailureText(int action, bool connected) const {
 
 void CTALUWebData::SendCommand(int commandIndex, const QString& dateText) {
     try {
-        httpState_ = 0;
+        httpState_ = kHttpStatusLine;
         if (commandIndex < 0 || commandIndex >= static_cast<int>(commandWords_.size()))
             throw WebDataError(QStringLiteral("Subscript out of range"));
         RequestFields fields;

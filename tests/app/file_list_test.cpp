@@ -92,17 +92,6 @@ TEST(FileListSave, SaveAndReloadGiveEveryFieldButTheLocalDate) {
     EXPECT_EQ(again.Records(), list.Records());
 }
 
-TEST(FileListSave, InterruptedSaveLeavesTheOldListAndNoStrayFile) {
-    TempHome home;
-    const QString path = home.Write("files.txt", kOldList);
-    const auto error =
-        testing::SampleList(5).WriteTo(path, [](int written) { return written < 3; });
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->where, "SaveFileList:" + path);
-    EXPECT_EQ(home.Read("files.txt"), kOldList);
-    EXPECT_EQ(QDir(home.Path()).entryList(QDir::Files), QStringList{"files.txt"});
-}
-
 TEST(FileListSave, WritesOnlyChangedListsAndWaitsForUsableFolders) {
     TempHome home;
     testing::RecordingPorts ports;

@@ -2,7 +2,7 @@
 // Stand-ins for the services of a run: channels that record every call and
 // answer from a script, and the list, folders and ports of a test run.
 
-#include "app/run/channels.h"
+#include "app/channels.h"
 #include "app/run/list_run_host.h"
 #include "app/run/run_engine.h"
 #include "common/recorders.h"

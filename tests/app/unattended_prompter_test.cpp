@@ -1,9 +1,10 @@
 // Nobody answers in "/S" mode or in the command-line run: every box answers
 // at once (or through the window's timed box) and is written to the log.
 
-#include "app/run/unattended_prompter.h"
+#include "app/unattended/unattended_prompter.h"
 #include "common/recorders.h"
 #include "common/temp_home.h"
+#include "support/attended_scope.h"
 #include "support/program_home.h"
 
 #include <QFile>
@@ -62,6 +63,23 @@ TEST(UnattendedWindowBoxTest, TheWindowsTimedBoxShowsEveryMessageWithOkOnlyForWa
     ASSERT_EQ(timed.shown.size(), 2u);
     EXPECT_EQ(timed.shown[1].message, "Do you want to debug ?");
     EXPECT_EQ(timed.shown[1].buttons & 7, kButtonsOk);
+}
+
+TEST(UnattendedWindowBoxTest, AQuestionOfACommandThePersonGaveWaitsForTheirAnswer) {
+    TempHome home;
+    RecordingPrompter timed;
+    UnattendedPrompter prompter(&timed);
+    const QString question = QStringLiteral("Remove 'a.csv' ?");
+    timed.Script(kAnswerYes);
+    EXPECT_EQ(prompter.SystemMsgBox(question, kButtonsYesNo | kIconQuestion), kAnswerNo);
+    {
+        const AttendedScope person;
+        timed.Script(kAnswerYes);
+        EXPECT_EQ(prompter.SystemMsgBox(question, kButtonsYesNo | kIconQuestion), kAnswerYes);
+    }
+    ASSERT_EQ(timed.shown.size(), 2u);
+    EXPECT_EQ(timed.shown[1].buttons, kButtonsYesNo | kIconQuestion); // as asked, not OK only
+    EXPECT_TRUE(Log().contains("(answered Yes)")) << Log().toStdString();
 }
 
 } // namespace

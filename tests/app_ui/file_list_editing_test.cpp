@@ -188,17 +188,6 @@ TEST_F(FileListEditingTest, DroppedFilesBecomeRecordsAndDroppedTextNothing) {
     EXPECT_TRUE(window->Flags().RecordEdited);
 }
 
-TEST_F(FileListEditingTest, ClearEmptiesTheListBoxButKeepsTheRecords) {
-    StartWith({"A", "B"});
-    Select(1);
-    C().Cmd_ClearFiles->click();
-    EXPECT_EQ(C().Lst_Files->count(), 0);
-    EXPECT_EQ(window->Files().At(1).Name, "B");
-    EXPECT_EQ(C().Chk_Active->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(C().Opt_Download->CheckedIndex(), -1);
-    EXPECT_TRUE(C().Txt_Name->text().isEmpty());
-}
-
 class MenusTest : public WindowTest {
 protected:
     void SetUp() override {

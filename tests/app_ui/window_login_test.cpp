@@ -3,9 +3,12 @@
 
 #include "window_fixture.h"
 
+#include "app/ui/window_scheduler.h"
 #include "common/reference_service.h"
 #include "transfer/ftp.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 
 #include <iostream>
@@ -101,6 +104,23 @@ TEST_F(WindowLoginTest, StartUpSignsInAndEveryLoginFetchesTheListAgain) {
     EXPECT_EQ(ListNames(), QStringList{"Site 1"});
     Login();
     EXPECT_EQ(ListNames(), (QStringList{"Site 1", "Weather"}));
+}
+
+TEST_F(WindowLoginTest, AScheduledStartWhoseSignInFailedSignsInBeforeItsNextRun) {
+    const QString cfg = QDir(service.DataRoot()).filePath("cfg/ann.cfg");
+    ASSERT_TRUE(QFile::rename(cfg, cfg + ".away")); // the service is not ready yet
+    Setting("Automatic", "1");
+    Setting("Interval", "1h");
+    Setting("NextDownloadDue", "1 Jan 2000 00:00");
+    Start({"/S"});
+    window->Scheduler().Timer1_Timer(); // the first tick signs in, and fails
+    EXPECT_FALSE(C().Chk_GotPHP->isChecked());
+
+    ASSERT_TRUE(QFile::rename(cfg + ".away", cfg));
+    C().Lbl_NextDownloadDue->setText("1 Jan 2000 00:00");
+    window->Scheduler().Timer1_Timer();
+    EXPECT_TRUE(C().Chk_GotPHP->isChecked());
+    EXPECT_EQ(ListNames(), QStringList{"Site 1"});
 }
 
 } // namespace

@@ -55,6 +55,24 @@ private:
     ScopedPorts clockPorts_;
 };
 
+TEST_F(WindowSchedulerTest, ARunThatFallsDueInsideADialogStartsWhenTheDialogEnds) {
+    StartScheduled("1 Nov 2024 10:00");
+    const QString before = Last();
+    QString lastInside = "the dialog never opened";
+    FileDialogs dialogs;
+    dialogs.openFiles = [&](auto&&...) {
+        Tick(); // a tick while the user picks files: the run is due
+        lastInside = Last();
+        return QStringList{};
+    };
+    window->SetFileDialogs(dialogs);
+    window->Controls().Cmd_DoFile[kFileNew]->click();
+    EXPECT_EQ(lastInside, before);
+    EXPECT_EQ(Last(), before);
+    Pump();
+    EXPECT_EQ(Last(), "1 Nov 2024 10:20:00");
+}
+
 TEST_F(WindowSchedulerTest, FirstTickAfterAMinuteThenEveryTenSeconds) {
     StartScheduled("1 Nov 2024 13:00");
     QTimer& timer = window->Scheduler().Timer1();

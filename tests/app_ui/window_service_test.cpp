@@ -3,12 +3,15 @@
 
 #include "window_fixture.h"
 
+#include "app/app_services.h"
+#include "app/client.h"
 #include "app/run/run_engine.h"
 #include "common/reference_service.h"
 #include "support/date_text.h"
 #include "support/program_home.h"
 #include "support/ui/progress_bar.h"
 #include "transfer/ftp.h"
+#include "transfer/ftp_session.h"
 #include "transfer/zip_archive.h"
 #include "transfer/zip_codes.h"
 
@@ -146,7 +149,7 @@ TEST_F(WindowServiceTest, CancelDuringALongDownloadKeepsTheOldCopyAndStopsTheRun
     QTimer watch;
     int pressed = 0;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (ProcessFtpSession().State() == TransferState::Download && pressed == 0) {
+        if (window->Model().Services().Ftp().State() == TransferState::Download && pressed == 0) {
             ++pressed;
             C().Cmd_Cancel->click();
         }

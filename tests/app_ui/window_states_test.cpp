@@ -3,6 +3,8 @@
 
 #include "window_fixture.h"
 
+#include "app/app_services.h"
+#include "app/client.h"
 #include "support/shell_open.h"
 #include "transfer/ftp.h"
 #include "webdata/script_server.h"
@@ -193,8 +195,8 @@ TEST_F(WindowStatesTest, FtpTraceFollowsTraceAloneAndItsStatusGoesToTheLabel) {
     C().chk_Log[0]->setChecked(false);
     C().Txt_ftpServer->setText(DeadServer()); // the connection fails at once
     C().Chk_Trace->setChecked(true);
-    std::int64_t size = -1;
-    EXPECT_FALSE(ftpRemoteFileSize("data/site.csv", size));
+    window->ConfigureClass();
+    EXPECT_FALSE(window->Model().Services().RemoteFileSize("data/site.csv"));
     ASSERT_GT(C().Lst_Trace->count(), 0);
     for (int i = 0; i < C().Lst_Trace->count(); ++i)
         EXPECT_TRUE(C().Lst_Trace->item(i)->text().startsWith("TraceFTP:")) << i;
@@ -202,7 +204,8 @@ TEST_F(WindowStatesTest, FtpTraceFollowsTraceAloneAndItsStatusGoesToTheLabel) {
 
     C().Lst_Trace->clear();
     C().Chk_Trace->setChecked(false);
-    ftpRemoteFileSize("data/site.csv", size);
+    window->ConfigureClass();
+    window->Model().Services().RemoteFileSize("data/site.csv");
     EXPECT_EQ(C().Lst_Trace->count(), 0);
 }
 

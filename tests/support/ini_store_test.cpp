@@ -37,7 +37,7 @@ TEST(IniStore, LongValuesLineBreaksPermissionsAndMissingFolder) {
     TempHome home;
     IniStore ini(home.File("s.ini"));
     ASSERT_TRUE(ini.Write("General", "Long", QString(300, 'x')));
-    EXPECT_EQ(ini.Read("General", "Long", "").size(), 255);
+    EXPECT_EQ(ini.Read("General", "Long", "").size(), 300); // whole, unlike the Windows profile
     // A value cannot break the file.
     ASSERT_TRUE(ini.Write("General", "Password", "a\r\n[Evil]\r\nx=1"));
     ASSERT_TRUE(ini.Write("General", "Next", "2"));

@@ -34,18 +34,6 @@ protected:
 };
 
 TEST_F(BusyPointerTest, NestedPointersKeepTheHourglassUntilAllAreGone) {
-    {
-        CMousePointer outer;
-        outer.SetMousePointer(Qt::BusyCursor);
-        outer.SetHourglass(); // a second set must not save the busy pointer
-        {
-            CMousePointer inner;
-            inner.SetHourglass();
-            CMousePointer unused;
-        }
-        EXPECT_EQ(Shown(), Qt::WaitCursor);
-    }
-    EXPECT_EQ(Shown(), Qt::PointingHandCursor);
     // The port ignores unmatched pops and gives back what it holds.
     {
         OverrideBusyPointer busy;

@@ -49,6 +49,30 @@ TEST_F(AutostartTest, SwitchingOnAndOffWritesAndRemovesTheEntryButKeepsAnother) 
     EXPECT_EQ(home.Read(Entry()), "[Desktop Entry]\nExec=/elsewhere/other /S\n");
 }
 
+TEST_F(AutostartTest, AnEntryTheDesktopSwitchedOffIsOffAndTickingSwitchesItOnAgain) {
+    struct Case {
+        const char* extra;
+        int shown;
+    };
+    const Case cases[] = {
+        {"", 1},
+        {"Hidden=true\n", 0},
+        {"X-GNOME-Autostart-enabled=false\n", 0},
+        {"Hidden = true\n", 0},
+        {"Hidden=false\nX-GNOME-Autostart-enabled=true\n", 1},
+        {"[Desktop Action x]\nHidden=true\n", 1}, // another group's key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        home.Write(Entry(), QByteArray("[Desktop Entry]\nExec=/elsewhere/other /S\n") + c.extra);
+        EXPECT_EQ(GetRunAtStartup(false, QStringLiteral("/S")), c.shown);
+        SetRunAtStartup(1, false, QStringLiteral("/S"));
+        EXPECT_EQ(GetRunAtStartup(false, QStringLiteral("/S")), 1);
+        EXPECT_TRUE(home.Read(Entry()).contains("Exec=/elsewhere/other /S\n"));
+    }
+    EXPECT_TRUE(ports.prompter.shown.empty());
+}
+
 TEST_F(AutostartTest, FailuresAreReportedWithTheirPlace) {
     home.Write(Entry() + QStringLiteral("/inside"), "x"); // a folder cannot be deleted as a file
     EXPECT_FALSE(DeleteShortcutFile(home.File(Entry())));

@@ -81,6 +81,17 @@ FilePlan FileProcessor::Plan(const FileRecord& record, const RunSettings& settin
     return p;
 }
 
+FileOutcome FileProcessor::PlanOutcome(const FileRecord& record, const RunSettings& settings) {
+    FileOutcome out;
+    out.record = record;
+    out.plan = Plan(record, settings);
+    if (out.plan->kind == FilePlan::kFromDate) {
+        out.fromDateChoice = IsDateText(record.FileName) ? 1 : 0;
+        out.afterDate = record.FileName;
+    }
+    return out;
+}
+
 FileOutcome FileProcessor::Process(const FileRecord& record, const RunSettings& settings) {
     FileOutcome out;
     out.record = record;
@@ -129,6 +140,7 @@ bool FileProcessor::Download(const FileRecord& record, const QString& local, con
         NewRecordsChannel& channel = services_.NewRecords();
         if (!channel.GetNewData(localFile, record.UserLocationID, record.TypeID))
             return Fail(out, channel.LastError());
+        out.recordsAppended = channel.RecordsWritten();
     } else {
         WholeFileChannel& channel = services_.WholeFiles();
         if (!channel.Download(remoteFile, localFile)) return Fail(out, channel.LastError());
@@ -141,6 +153,11 @@ bool FileProcessor::Download(const FileRecord& record, const QString& local, con
     // a failed one is tried again by the next run.
     if (record.Download == kDownloadDate) out.record.FileDateLocal = record.FileDate;
     out.downloaded = true;
+    const std::int64_t sizeNow = QFileInfo(localFile).size();
+    // A file without dates is replaced by its records, not appended to.
+    out.bytesWritten = out.newRecords && out.sizeBefore >= 0 && sizeNow >= out.sizeBefore
+                           ? sizeNow - out.sizeBefore
+                           : sizeNow;
     return true;
 }
 

@@ -2,23 +2,12 @@
 // The steps of one file of a run: the folder check, the "DIR" and "FROMDATE"
 // commands, the decision, and the transfers with their zip steps.
 
-#include "app/run/channels.h"
+#include "app/channels.h"
 #include "app/run/run_host.h"
-#include "app/run/transfer_decision.h"
 
 #include <functional>
 
 namespace quorvel {
-
-// What a run would do with one record, decided before anything moves.
-struct FilePlan {
-    enum Kind { kTransfer, kFromDate, kDirectory, kRefused, kNoUserFolders };
-    Kind kind = kTransfer;
-    QString local, remote; // the record's paths (before any zip renaming)
-    QString refusal;       // why a path was refused
-    TransferFacts facts;
-    TransferPlan plan;
-};
 
 class FileProcessor {
 public:
@@ -34,6 +23,9 @@ public:
     // written or sent. Asks the service only whether a file is there, for
     // upload "Once".
     FilePlan Plan(const FileRecord& record, const RunSettings& settings);
+    // The same as a run's outcome: the plan, and for a "FROMDATE" record the
+    // choice it makes for the records after it.
+    FileOutcome PlanOutcome(const FileRecord& record, const RunSettings& settings);
 
 private:
     // The folder check, the command records and the paths.

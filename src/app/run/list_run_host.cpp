@@ -12,12 +12,16 @@ int ListRunHost::ActiveCount() const {
 }
 
 FileRecord ListRunHost::BeginFile(int index) {
+    if (taken_) taken_(index);
     current_ = index;
     return AsShownInFields(list_.At(index));
 }
 
 void ListRunHost::EndFile(int index, const FileRecord& record) {
-    list_.At(index).FileDateLocal = record.FileDateLocal;
+    FileRecord& kept = list_.At(index);
+    if (kept.FileDateLocal == record.FileDateLocal) return;
+    kept.FileDateLocal = record.FileDateLocal;
+    if (changed_) changed_(index);
 }
 
 void ListRunHost::SetFromDate(int choice, const QString& afterDate) {

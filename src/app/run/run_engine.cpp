@@ -35,9 +35,21 @@ void RunEngine::ShowError(const AppError& error) {
 }
 
 RunSummary RunEngine::Process(int which, RunHost& host, RunObserver& observer) {
+    if (busy_) return {};
+    planOnly_ = false;
+    return Run(which, host, observer);
+}
+
+RunSummary RunEngine::Plan(RunHost& host, RunObserver& observer) {
+    if (busy_) return {};
+    planOnly_ = true;
+    const auto done = qScopeGuard([this] { planOnly_ = false; });
+    return Run(kProcessAll, host, observer);
+}
+
+RunSummary RunEngine::Run(int which, RunHost& host, RunObserver& observer) {
     RunSummary summary;
-    if (busy_) return summary;
-    const RunLockHold lock(runLock_);
+    const RunLockHold lock(planOnly_ ? nullptr : runLock_);
     if (!lock.Held()) {
         summary.lockHeld = true;
         return summary;
@@ -56,6 +68,7 @@ RunSummary RunEngine::Process(int which, RunHost& host, RunObserver& observer) {
     summary.ran = true;
     if (which == kProcessAll) {
         ProcessAllFiles(host, observer, summary);
+        if (planOnly_) return summary;
         host.StampLastRun(FormatDate(NowValue(), QString::fromLatin1(kPatternLong)));
         if (CalculateNextProcessDue) CalculateNextProcessDue();
     } else if (which == kProcessFile) {
@@ -85,16 +98,19 @@ void RunEngine::ProcessAllFiles(RunHost& host, RunObserver& observer, RunSummary
         PumpEvents();
         if (cancelRequested_) break;
     }
-    if (const auto error = host.SaveFileList()) ShowError(*error);
+    if (!planOnly_)
+        if (const auto error = host.SaveFileList()) ShowError(*error);
     observer.FilesEnd(summary.processed);
-    status_.ShowStatus(QStringLiteral("Processed %1 file(s)").arg(summary.processed));
+    if (!planOnly_)
+        status_.ShowStatus(QStringLiteral("Processed %1 file(s)").arg(summary.processed));
 }
 
 bool RunEngine::ProcessFile(RunHost& host, RunObserver& observer, int index,
                             const FileRecord& record, RunSummary& summary) {
     const RunSettings settings = host.Settings();
     services_.Configure(settings.account);
-    const FileOutcome out = ProcessGuarded(record, settings);
+    const FileOutcome out =
+        planOnly_ ? processor_.PlanOutcome(record, settings) : ProcessGuarded(record, settings);
     if (out.fromDateChoice) host.SetFromDate(*out.fromDateChoice, out.afterDate);
     host.EndFile(index, out.record);
     observer.FileEnds(record, out);

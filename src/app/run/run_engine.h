@@ -34,6 +34,10 @@ public:
     // A call while a run is under way (a timer tick, a second click) does
     // nothing; so does a call while another process holds the run lock.
     RunSummary Process(int which, RunHost& host, RunObserver& observer);
+    // A run of all files that only decides: each outcome carries its plan,
+    // nothing moves, the list is not written and no "Last:" is stamped. No
+    // run lock is needed, since nothing is changed.
+    RunSummary Plan(RunHost& host, RunObserver& observer);
 
     // The program home's run lock, held for every run; none by default.
     void SetRunLock(RunLock* lock) { runLock_ = lock; }
@@ -54,6 +58,7 @@ public:
     std::function<void()> CalculateNextProcessDue;
 
 private:
+    RunSummary Run(int which, RunHost& host, RunObserver& observer);
     void ProcessAllFiles(RunHost& host, RunObserver& observer, RunSummary& summary);
     bool ProcessFile(RunHost& host, RunObserver& observer, int index, const FileRecord& record,
                      RunSummary& summary);
@@ -65,6 +70,7 @@ private:
     FileProcessor processor_;
     RunLock* runLock_ = nullptr;
     bool busy_ = false;
+    bool planOnly_ = false;
     bool cancelRequested_ = false;
     QString lastErrorText_;
 };

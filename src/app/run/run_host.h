@@ -1,8 +1,8 @@
 #pragma once
 // What the engine knows of whoever shows a run.
 //
-// RunHost holds the entries and the fields: the window over its list box and
-// record fields, ListRunHost over a FileList alone. RunObserver watches: the
+// RunHost holds the entries and the fields: ListRunHost over the client's
+// list (tests of the engine bring their own). RunObserver watches: the
 // window moves its "Files" progress, a command-line run prints a line per
 // file. Both are called on the engine's thread, in this order for a run of
 // all files:
@@ -17,7 +17,8 @@
 
 #include "app/app_error.h"
 #include "app/file_record.h"
-#include "app/run/run_settings.h"
+#include "app/run/transfer_decision.h"
+#include "app/run_settings.h"
 
 #include <QString>
 
@@ -25,6 +26,16 @@
 #include <optional>
 
 namespace quorvel {
+
+// What a run would do with one record, decided before anything moves.
+struct FilePlan {
+    enum Kind { kTransfer, kFromDate, kDirectory, kRefused, kNoUserFolders };
+    Kind kind = kTransfer;
+    QString local, remote; // the record's paths (before any zip renaming)
+    QString refusal;       // why a path was refused
+    TransferFacts facts;
+    TransferPlan plan;
+};
 
 // What processing one file came to.
 struct FileOutcome {
@@ -44,6 +55,12 @@ struct FileOutcome {
     std::int64_t sizeBefore = -1;
     bool newRecords = false;
     QString uploadedFile;
+    // What a download came to: the records appended (-1 when the channel
+    // cannot tell, or the whole file came) and the bytes the local file grew by.
+    std::int64_t recordsAppended = -1;
+    std::int64_t bytesWritten = 0;
+    // A run that only plans: what it would have done.
+    std::optional<FilePlan> plan;
 };
 
 class RunHost {

@@ -1,6 +1,7 @@
 #include "app/ui/frm_web_data_client.h"
 
 #include "app/app_services.h"
+#include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/run/run_lock.h"
 #include "app/ui/desktop_identity.h"
@@ -61,8 +62,17 @@ FileDialogs FileDialogs::System() {
 }
 
 frm_WebDataClient::frm_WebDataClient(QStringList arguments, QWidget* parent)
-    : QMainWindow(parent), scheduledStart_(HasScheduleSwitch(arguments)),
-      settings_(ProgramHome::SettingsFile()), dialogs_(FileDialogs::System()) {
+    : frm_WebDataClient(std::make_unique<Client>(), nullptr, std::move(arguments), parent) {}
+
+frm_WebDataClient::frm_WebDataClient(Client& client, QStringList arguments, QWidget* parent)
+    : frm_WebDataClient(nullptr, &client, std::move(arguments), parent) {}
+
+frm_WebDataClient::frm_WebDataClient(std::unique_ptr<Client> own, Client* shown,
+                                     QStringList arguments, QWidget* parent)
+    : QMainWindow(parent), ownClient_(std::move(own)), client_(shown ? *shown : *ownClient_),
+      files_(client_.Files()), recent_(client_.Recent()),
+      scheduledStart_(HasScheduleSwitch(arguments)), settings_(ProgramHome::SettingsFile()),
+      dialogs_(FileDialogs::System()), services_(&client_.Services()), engine_(&client_.Engine()) {
     setObjectName(QStringLiteral("frm_WebDataClient"));
     // Every box and dialog of the program carries its title and icon.
     ApplyDesktopIdentity(QString::fromLatin1(kApplicationTitle));
@@ -72,35 +82,26 @@ frm_WebDataClient::frm_WebDataClient(QStringList arguments, QWidget* parent)
         picture->SetSource(c_.FilesPage, [this] { return RouteLines(); });
     c_.Frame_UserLocationID->installEventFilter(this);
     ftpDisplay_ = std::make_unique<FtpDisplay>(c_.Lst_Trace, c_.Lbl_status);
-    services_ = std::make_unique<AppServices>();
-    runLock_ = std::make_unique<RunLock>();
-    engine_ = std::make_unique<RunEngine>(*services_, *this);
-    engine_->SetRunLock(runLock_.get());
+    client_.SetTrace(this);
     run_ = std::make_unique<WindowRun>(*this);
     scheduler_ = std::make_unique<WindowScheduler>(*this);
-    engine_->CalculateNextProcessDue = [this] { scheduler_->CalculateNextProcessDue(); };
     tray_ = std::make_unique<WindowTray>(*this, *scheduler_);
     ConnectHandlers();
+    ConnectClient();
     ConnectSessionEnd();
     InstallDropTargets();
     setMinimumSize(760, 540); // below this the editor has no room left to work in
     resize(FirstSize());
 }
 
-frm_WebDataClient::~frm_WebDataClient() = default;
+frm_WebDataClient::~frm_WebDataClient() {
+    // The client may outlive the window: it must not show anything here any more.
+    client_.SetTrace(nullptr);
+    services_->SetViews(nullptr, nullptr, nullptr);
+}
 
 CTALUWebData& frm_WebDataClient::WebData() {
     return services_->WebData();
-}
-
-RunSummary frm_WebDataClient::Process(int which) {
-    // A command never starts while another one waits for its reply: the run
-    // starts when the wait is over.
-    if (refreshing_) {
-        processAfterRefresh_ = which;
-        return {};
-    }
-    return engine_->Process(which, *run_, *run_);
 }
 
 void frm_WebDataClient::ConnectHandlers() {
@@ -139,32 +140,6 @@ LocationFolders frm_WebDataClient::Folders() const {
     folders.web = c_.Txt_WebFolder->text();
     folders.other = c_.Txt_Folder->text();
     return folders;
-}
-
-AccountSettings frm_WebDataClient::FieldAccount() const {
-    AccountSettings a;
-    a.ftpServer = c_.Txt_ftpServer->text();
-    a.ftpUserId = c_.txt_ftpUserID->text();
-    a.ftpPassword = c_.Txt_ftpPassword->text();
-    a.ftpTrace = c_.Chk_Trace->isChecked();
-    for (std::size_t i = 0; i < a.logs.size(); ++i)
-        a.logs[i] = c_.chk_Log[i]->isChecked();
-    a.httpServer = c_.Txt_httpServer->text();
-    a.webFolder = c_.Txt_WebFolder->text();
-    a.fromDateChoice = c_.Opt_Whichdates->SelectedIndex();
-    a.afterDate = c_.Txt_AfterDate->text();
-    a.userId = c_.Txt_UserID->text();
-    a.password = c_.Txt_Password->text();
-    return a;
-}
-
-RunSettings frm_WebDataClient::FieldSettings() const {
-    RunSettings settings;
-    settings.folders = Folders();
-    settings.folders.other.clear();
-    settings.account = FieldAccount();
-    settings.downloadOnly = c_.Chk_DownloadOnly->isChecked();
-    return settings;
 }
 
 LocationPath frm_WebDataClient::FullFilename(int which) const {

@@ -8,7 +8,7 @@
 #include "app/file_list.h"
 #include "app/locations.h"
 #include "app/recent_files.h"
-#include "app/run/run_settings.h"
+#include "app/run_settings.h"
 #include "app/ui/route_view.h"
 #include "app/ui/window_controls.h"
 #include "support/ini_store.h"
@@ -26,6 +26,7 @@ class QMimeData;
 namespace quorvel {
 
 class AppServices;
+class Client;
 class CTALUWebData;
 class FtpDisplay;
 class RunEngine;
@@ -35,6 +36,7 @@ class WindowTray;
 class WindowScheduler;
 struct AppSettings;
 struct RunSummary;
+struct SignInResult;
 struct FileRecord;
 struct TransferRules;
 
@@ -81,6 +83,9 @@ public:
     // arguments: the command line without the program name ("/S" in any letter
     // case starts minimised and leaves initialisation to the scheduler).
     explicit frm_WebDataClient(QStringList arguments, QWidget* parent = nullptr);
+    // A window that shows a client its owner built (main() builds one for
+    // either start-up path).
+    frm_WebDataClient(Client& client, QStringList arguments, QWidget* parent = nullptr);
     ~frm_WebDataClient() override;
 
     static constexpr const char* kApplicationTitle = "TALU Quorvel";
@@ -89,6 +94,9 @@ public:
     void Form_Load();
     void Form_Activate();
     bool Initialise();
+    // The account steps again after a failed sign-in (a "/S" start whose
+    // service was down); the list in memory is only replaced as a login would.
+    bool RetrySignIn();
     bool ConfigureClass();
 
     // Login and account configuration (the steps are AccountLogin's).
@@ -134,16 +142,11 @@ public:
     // mayAsk); false when it was not written (cancelled or failed, after the
     // report).
     bool SaveListNow(bool mayAsk = true);
-    // Writes the list when it changed; the error instead of a report.
-    std::optional<AppError> SaveChangedList();
     bool StoreCurrentRecord();
     void ShowCurrentRecord();
     void ClearRecordFields();
     // The record as the fields hold it now.
     FileRecord FieldsRecord() const;
-    // The local date a run found for entry index: into the fields when they
-    // show that entry, else into its record.
-    void ShowLocalDate(int index, const QString& date);
     void AddNewFileRecord(const QString& path);
     void SaveFileName(const QString& path);
     void DoFile(int index);
@@ -165,13 +168,11 @@ public:
 
     // The folder fields as the location rules take them.
     LocationFolders Folders() const;
-    // What ConfigureClass hands to the services, and what a run takes from the fields.
-    AccountSettings FieldAccount() const;
-    RunSettings FieldSettings() const;
     // The full path of side 0 (this PC) or 1 (the service) of the current record.
     LocationPath FullFilename(int which) const;
 
-    // The web-data object the window owns for the whole run.
+    // The client the window shows, and its web-data object.
+    Client& Model() { return client_; }
     CTALUWebData& WebData();
     RunEngine& Engine() { return *engine_; }
     // Timer1 and the schedule labels; NextDue() is the next automatic run.
@@ -200,6 +201,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    frm_WebDataClient(std::unique_ptr<Client> own, Client* shown, QStringList arguments,
+                      QWidget* parent);
+    // The fields go into the client before it reads them, and come back after:
+    // the shown record's edits, the account, options and schedule.
+    void PushToClient();
+    // The account, options and schedule alone; the record fields stay as edited.
+    void PushSettingsToClient();
+    void ShowClientOptions();
+    void ConnectClient();
+    bool ShowSignInResult(const SignInResult& result);
+
     // Set-up of the handlers, one group per file.
     void ConnectHandlers();
     void ConnectRecordHandlers();
@@ -257,10 +269,12 @@ private:
     bool FileListFromUser() const;
     int SelectedTypeID() const;
 
+    std::unique_ptr<Client> ownClient_; // when no owner handed one in
+    Client& client_;
     WindowControls c_;
     WindowFlags flags_;
-    FileList files_;
-    RecentFiles recent_;
+    FileList& files_;
+    RecentFiles& recent_;
     int currentRecord_ = 0; // record number shown in the fields, 0 for none
     bool scheduledStart_ = false;
     bool sessionEnding_ = false;
@@ -276,9 +290,8 @@ private:
     LocalSettings settings_;
     FileDialogs dialogs_;
     std::unique_ptr<FtpDisplay> ftpDisplay_;
-    std::unique_ptr<AppServices> services_;
-    std::unique_ptr<RunLock> runLock_;
-    std::unique_ptr<RunEngine> engine_;
+    AppServices* services_;
+    RunEngine* engine_;
     std::unique_ptr<WindowRun> run_;
     std::unique_ptr<WindowScheduler> scheduler_;
     std::unique_ptr<WindowTray> tray_;

@@ -80,6 +80,13 @@ void frm_WebDataClient::Cmd_ClearFiles_Click() {
         c_.Lst_Files->clear();
         flags_.IsLoading = loading;
     }
+    // The records go with their entries: a later "New" must not find an old
+    // record under the new entry's place.
+    if (!files_.IsEmpty()) {
+        files_.Clear();
+        files_.ListChanged = true;
+    }
+    currentRecord_ = 0;
     ClearRecordFields();
     EnableControls();
     RefreshFileStatus();

@@ -2,6 +2,7 @@
 
 #include "app/app_services.h"
 #include "app/app_settings.h"
+#include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/window_displays.h"
@@ -64,11 +65,9 @@ void frm_WebDataClient::Form_Load() {
     SetBackground(c_.Lbl_UserName, kStatusHighlight);
     SetBackground(c_.Lst_Files, kStatusHighlight);
 
-    AppSettings values =
-        AppSettings::Defaults(ProgramHome::Folder(), CurrentClock().Now().date().year(),
-                              ProgramHome::DefaultDataFolder());
-    const auto error = values.Load(settings_);
-    recent_ = values.recentFiles;
+    // The client reads the settings; the controls show what it holds.
+    const auto error = client_.LoadSettings(settings_);
+    const AppSettings values = client_.Settings();
     ApplySettings(values);
     // An unreadable value took its own default; the start goes on.
     if (error)
@@ -77,7 +76,6 @@ void frm_WebDataClient::Form_Load() {
     c_.Chk_RunAtStartUp->setChecked(GetRunAtStartup(false, StartupArguments()) != 0);
     ConfigureRecentFiles();
     c_.Lbl_Now->setText(FormatDate(NowValue(), QString::fromLatin1(kPatternLong)));
-    recent_.SetEntry(1, values.loadedFile);
     SetLoadedFile(values.loadedFile);
     ConfigureRecentFiles();
     ConfigureClass();
@@ -160,7 +158,8 @@ bool frm_WebDataClient::Initialise() {
 }
 
 bool frm_WebDataClient::ConfigureClass() {
-    services_->Configure(FieldAccount());
+    PushSettingsToClient();
+    client_.Configure();
     return true;
 }
 
@@ -183,7 +182,9 @@ void frm_WebDataClient::Form_QueryUnload(bool& cancel) {
 }
 
 void frm_WebDataClient::Form_Unload() {
-    if (!CurrentSettings().Save(settings_))
+    const AppSettings values = CurrentSettings();
+    client_.TakeSettings(values);
+    if (!values.Save(settings_))
         ShowError(QStringLiteral("Unload"),
                   QStringLiteral("The settings could not be written to ") + settings_.Path());
     for (QWidget* window : QApplication::topLevelWidgets())

@@ -1,5 +1,6 @@
 // Picking files and folders: dialogs and drag and drop from the file manager.
 
+#include "app/client.h"
 #include "app/ui/frm_web_data_client.h"
 
 #include "support/paths.h"
@@ -34,6 +35,7 @@ void frm_WebDataClient::SaveFileName(const QString& path) {
 }
 
 void frm_WebDataClient::Cmd_LocateFile_Click() {
+    const Client::UserCommand command(client_);
     const LocationPath local = FullFilename(kOnThisPc);
     const QString chosen = dialogs_.openFile(
         this, QStringLiteral("Locate data file on your PC"),
@@ -44,6 +46,7 @@ void frm_WebDataClient::Cmd_LocateFile_Click() {
 }
 
 void frm_WebDataClient::Cmd_LocateFolder_Click(int index) {
+    const Client::UserCommand command(client_);
     QString folder = c_.Txt_LocalFolder[index]->text();
     if (BrowseForFolder(this, folder, c_.Txt_LocalFolder[index]->property("tag").toString()))
         c_.Txt_LocalFolder[index]->setText(folder);

@@ -4,6 +4,7 @@
 
 #include "app/account_login.h"
 #include "app/app_services.h"
+#include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
 
@@ -58,47 +59,44 @@ void frm_WebDataClient::ShowAccountFields(const AccountFields& f) {
 }
 
 bool frm_WebDataClient::GetSecureFTPDetails() {
-    AccountFields f = AccountFieldsShown();
-    AccountLogin login(*services_, *this);
-    const bool ok = login.GetSecureFTPDetails(f);
-    ShowAccountFields(f);
-    if (!ok && !login.LastError().isEmpty()) ShowStatus(login.LastError());
-    return ok;
+    PushToClient();
+    const SignInResult result = client_.GetSecureFTPDetails();
+    ShowAccountFields(client_.Account());
+    return ShowSignInResult(result);
 }
 
 bool frm_WebDataClient::GetUserDetails() {
-    AccountFields f = AccountFieldsShown();
-    AccountLogin login(*services_, *this);
-    const bool ok = login.GetUserDetails(f, FieldAccount());
-    ShowAccountFields(f);
+    PushToClient();
+    const SignInResult result = client_.GetUserDetails();
+    ShowAccountFields(client_.Account());
     EnableControls();
-    return ok;
+    for (const AppError& notice : result.notices)
+        ShowError(notice);
+    return result.ok;
 }
 
 bool frm_WebDataClient::GetFileListFromServer() {
-    AccountFields f = AccountFieldsShown();
-    if (f.gotFileList) return true;
-    AccountLogin login(*services_, *this);
-    // The fields no longer belong to a record once the list is replaced.
-    const int shown = currentRecord_;
-    currentRecord_ = 0;
-    const bool ok = login.GetFileListFromServer(f, FieldAccount(), files_);
-    ShowAccountFields(f);
-    if (!ok) {
-        currentRecord_ = shown;
-        return false;
-    }
-    for (const AppError& error : login.LoadErrors())
+    PushToClient();
+    if (client_.Account().gotFileList) return true;
+    // A list with unsaved edits is not replaced without Save, Discard or Cancel.
+    const SignInResult result =
+        client_.GetFileListFromServer([this] { return ConfirmUnsavedList(); });
+    ShowAccountFields(client_.Account());
+    for (const AppError& error : result.notices)
         ShowError(error);
+    if (!result.listReplaced) return result.ok;
+    currentRecord_ = 0;
     LoadFilesListBox();
     SetLoadedFile(files_.LoadedFile);
-    AddToRecentFiles(files_.LoadedFile);
+    ConfigureRecentFiles();
     EnableControls();
     RefreshFileStatus();
     return true;
 }
 
 bool frm_WebDataClient::AccountSteps(bool& listFromService) {
+    // No scheduled run starts inside the sign-in's waits.
+    const Client::Busy busy(client_);
     listFromService = false;
     if (!GetSecureFTPDetails()) return false;
     if (!GetUserDetails()) return false;
@@ -107,9 +105,18 @@ bool frm_WebDataClient::AccountSteps(bool& listFromService) {
     return GetFileListFromServer();
 }
 
+bool frm_WebDataClient::RetrySignIn() {
+    if (c_.Txt_CFG_URL->text().trimmed().isEmpty()) return false;
+    bool listFromService = false;
+    if (!AccountSteps(listFromService)) return false;
+    ShowStatus(QString());
+    return true;
+}
+
 // A run walks the list and reads the account fields: neither changes under it.
 void frm_WebDataClient::Cmd_Login_Click() {
     if (engine_->IsBusy()) return;
+    const Client::UserCommand command(client_);
     for (QCheckBox* box : {c_.Chk_GotPHP, c_.Chk_GotSecure, c_.Chk_GotFileList})
         box->setChecked(false);
     flags_.InMessage = true;
@@ -130,12 +137,14 @@ void frm_WebDataClient::Cmd_Login_Click() {
 }
 
 void frm_WebDataClient::Cmd_GetCFG_Click() {
+    const Client::UserCommand command(client_);
     c_.Chk_GotSecure->setChecked(false);
     GetSecureFTPDetails();
 }
 
 void frm_WebDataClient::Cmd_GetFileList_Click() {
     if (engine_->IsBusy()) return;
+    const Client::UserCommand command(client_);
     GetFileListFromServer();
 }
 

@@ -1,5 +1,6 @@
 // The File menu with its recent file lists, and the Help menu.
 
+#include "app/client.h"
 #include "app/ui/frm_web_data_client.h"
 #include "support/program_home.h"
 
@@ -59,6 +60,7 @@ void frm_WebDataClient::AddToRecentFiles(const QString& fileName) {
 }
 
 void frm_WebDataClient::mnu_File_Click(int index) {
+    const Client::UserCommand command(client_);
     StoreCurrentRecord();
     switch (index) {
     case 0: {
@@ -101,6 +103,7 @@ void frm_WebDataClient::mnu_File_Click(int index) {
 }
 
 void frm_WebDataClient::mnu_RecentFile_Click(int index) {
+    const Client::UserCommand command(client_);
     if (!recent_.Entry(index).isEmpty() && ConfirmUnsavedList()) OpenFileList(recent_.Entry(index));
 }
 

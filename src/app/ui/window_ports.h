@@ -4,7 +4,7 @@
 // Unattended ("/S"), no box waits: everything goes to the timed box, which
 // counts down, and every message is written to the program log.
 
-#include "app/run/unattended_prompter.h"
+#include "app/unattended/unattended_prompter.h"
 #include "support/ports.h"
 #include "support/ui/mouse_pointer.h"
 #include "support/ui/widget_prompter.h"

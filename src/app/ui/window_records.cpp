@@ -1,6 +1,7 @@
 // Moving values between the file records and the record fields, and the
 // file-list buttons.
 
+#include "app/client.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/loading_scope.h"
 #include "app/ui/route_view.h"
@@ -42,14 +43,16 @@ int frm_WebDataClient::SelectedRow() const {
 }
 
 bool frm_WebDataClient::LoadDataFile(const QString& path) {
-    // The fields no longer belong to any record of the list that replaces this one.
-    currentRecord_ = 0;
-    const ListLoadResult result = files_.LoadDataFile(path);
+    const ListLoadResult result = client_.OpenList(path);
     for (const AppError& error : result.errors)
         ShowError(error);
+    // A list that could not be read leaves the one shown as it is.
+    if (!result.ok) return false;
+    // The fields no longer belong to any record of the list that replaced it.
+    currentRecord_ = 0;
     SetLoadedFile(path);
-    AddToRecentFiles(path);
-    return result.ok;
+    ConfigureRecentFiles();
+    return true;
 }
 
 void frm_WebDataClient::LoadFilesListBox() {
@@ -68,15 +71,9 @@ bool frm_WebDataClient::OpenFileList(const QString& path) {
     return true;
 }
 
-std::optional<AppError> frm_WebDataClient::SaveChangedList() {
-    // A new list has no file yet: it waits for the name the user is asked
-    // for when it is replaced or the window closes, instead of failing here.
-    if (files_.LoadedFile.isEmpty()) return std::nullopt;
-    return files_.SaveFileList(Folders());
-}
-
 bool frm_WebDataClient::SaveFileList() {
-    if (const auto error = SaveChangedList()) return ShowError(*error);
+    PushToClient();
+    if (const auto error = client_.SaveList()) return ShowError(*error);
     return true;
 }
 
@@ -109,13 +106,6 @@ void frm_WebDataClient::StoreFields() {
     if (currentRecord_ > 0 && currentRecord_ <= files_.Count())
         files_.At(currentRecord_ - 1) = FieldsRecord();
     flags_.RecordEdited = false;
-}
-
-void frm_WebDataClient::ShowLocalDate(int index, const QString& date) {
-    if (index == currentRecord_ - 1)
-        c_.Txt_FileDateLocal->setText(date);
-    else if (index >= 0 && index < files_.Count())
-        files_.At(index).FileDateLocal = date;
 }
 
 void frm_WebDataClient::ShowCurrentRecord() {
@@ -176,6 +166,7 @@ void frm_WebDataClient::AddNewFileRecord(const QString& path) {
 }
 
 void frm_WebDataClient::DoFile(int index) {
+    const Client::UserCommand command(client_);
     ConfigureClass();
     if (!StoreCurrentRecord()) return;
     LoadingScope loading(flags_.IsLoading);

@@ -66,48 +66,6 @@ void PaintThrottle::Release() {
 
 WindowRun::WindowRun(frm_WebDataClient& window) : window_(window), throttle_(&window) {}
 
-RunSettings WindowRun::Settings() const {
-    return window_.FieldSettings();
-}
-
-int WindowRun::EntryCount() const {
-    return window_.Controls().Lst_Files->count();
-}
-
-int WindowRun::ActiveCount() const {
-    int count = 0;
-    for (const FileRecord& record : window_.Files().Records())
-        count += record.Active != 0 ? 1 : 0;
-    return count;
-}
-
-int WindowRun::CurrentEntry() const {
-    return window_.SelectedRow();
-}
-
-FileRecord WindowRun::BeginFile(int index) {
-    // Selecting stores the fields of the entry shown before and shows this one.
-    window_.Controls().Lst_Files->setCurrentRow(index);
-    return window_.FieldsRecord();
-}
-
-void WindowRun::EndFile(int index, const FileRecord& record) {
-    window_.ShowLocalDate(index, record.FileDateLocal);
-}
-
-void WindowRun::SetFromDate(int choice, const QString& afterDate) {
-    window_.Controls().Txt_AfterDate->setText(afterDate);
-    window_.Controls().Opt_Whichdates->SetIndex(choice);
-}
-
-std::optional<AppError> WindowRun::SaveFileList() {
-    return window_.SaveChangedList();
-}
-
-void WindowRun::StampLastRun(const QString& when) {
-    window_.Controls().Lbl_LastDownload->setText(when);
-}
-
 void WindowRun::BusyChanged(bool busy) {
     throttle_.SetOn(busy);
     window_.EnableControls();

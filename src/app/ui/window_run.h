@@ -1,8 +1,7 @@
 #pragma once
-// The window's side of a run: the engine walks the list box, each entry's
-// record is shown in the fields before it is processed (so the user sees the
-// walk and the fields go back into their records), the "Files" progress moves
-// and the window's states follow the run.
+// The window's side of a run: it watches the client's run, moves the "Files"
+// progress and lets the window's states follow the run. The walk itself (each
+// entry shown as the run takes it) follows the client's current entry.
 
 #include "app/run/run_host.h"
 
@@ -41,22 +40,10 @@ private:
     bool releasing_ = false;              // the held requests go through now
 };
 
-class WindowRun : public RunHost, public RunObserver {
+class WindowRun : public RunObserver {
 public:
     explicit WindowRun(frm_WebDataClient& window);
 
-    // RunHost
-    RunSettings Settings() const override;
-    int EntryCount() const override;
-    int ActiveCount() const override;
-    int CurrentEntry() const override;
-    FileRecord BeginFile(int index) override;
-    void EndFile(int index, const FileRecord& record) override;
-    void SetFromDate(int choice, const QString& afterDate) override;
-    std::optional<AppError> SaveFileList() override;
-    void StampLastRun(const QString& when) override;
-
-    // RunObserver
     void BusyChanged(bool busy) override;
     void FilesBegin(int activeCount) override;
     void FileBegins(int number, const FileRecord& record) override;

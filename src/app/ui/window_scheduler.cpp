@@ -1,5 +1,6 @@
 #include "app/ui/window_scheduler.h"
 
+#include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/run/scheduler.h"
 #include "app/ui/frm_web_data_client.h"
@@ -15,6 +16,9 @@ WindowScheduler::WindowScheduler(frm_WebDataClient& window) : window_(window) {
     connect(&timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     window_.installEventFilter(this);
     ConnectHandlers();
+    connect(&window_.Model(), &Client::ScheduledRunDue, this, [this] {
+        if (ticking_) Timer1_Timer();
+    });
 }
 
 void WindowScheduler::ConnectHandlers() {
@@ -83,14 +87,28 @@ void WindowScheduler::Timer1_Timer() {
     input.minimised = window_.windowState().testFlag(Qt::WindowMinimized);
     const TickDecision decision = DecideTick(input);
     if (decision.startRun) {
-        if (window_.Process(RunEngine::kProcessAll).lockHeld)
-            window_.AddTrace(QStringLiteral("A run is under way elsewhere: this tick starts none"));
+        StartRun();
     } else {
         if (decision.dueIn) c.Lbl_Due->setText(*decision.dueIn);
         if (decision.caption) ShowCaption(*decision.caption);
     }
     timer_.setInterval(static_cast<int>(CurrentClock().Waits().tick.count()));
     Q_EMIT ScheduleChanged();
+}
+
+void WindowScheduler::StartRun() {
+    Client& client = window_.Model();
+    // Not inside a command or dialog of the user, nor a sign-in's waits: the
+    // run waits for it to end (ScheduledRunDue brings the next tick at once).
+    if (!client.RequestScheduledRun()) {
+        window_.AddTrace(QStringLiteral("The run that is due waits for the command in progress"));
+        return;
+    }
+    // A "/S" start whose sign-in failed (the service or the network down)
+    // signs in again before each run, not only at the first tick.
+    if (window_.StartedMinimised() && !client.SignedIn()) window_.RetrySignIn();
+    if (window_.Process(RunEngine::kProcessAll).lockHeld)
+        window_.AddTrace(QStringLiteral("A run is under way elsewhere: this tick starts none"));
 }
 
 void WindowScheduler::ShowCaption(const QString& caption) {

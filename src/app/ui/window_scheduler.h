@@ -53,6 +53,7 @@ private:
     void Opt_Automatic_Click();
     void Cmb_interval_Change();
     void ShowCaption(const QString& caption);
+    void StartRun();
 
     frm_WebDataClient& window_;
     QTimer timer_;

@@ -5,21 +5,6 @@
 
 namespace quorvel {
 
-CMousePointer::~CMousePointer() {
-    if (saved_) QGuiApplication::restoreOverrideCursor();
-}
-
-void CMousePointer::SetMousePointer(Qt::CursorShape shape) {
-    // The application keeps a stack of override pointers: the first set pushes
-    // (saving what was shown), later sets replace the top.
-    if (!saved_) {
-        QGuiApplication::setOverrideCursor(QCursor(shape));
-        saved_ = true;
-    } else {
-        QGuiApplication::changeOverrideCursor(QCursor(shape));
-    }
-}
-
 OverrideBusyPointer::~OverrideBusyPointer() {
     while (depth_ > 0)
         Pop();

@@ -1,4 +1,4 @@
-#include "app/run/plan_text.h"
+#include "app/unattended/plan_text.h"
 
 #include "support/date_text.h"
 

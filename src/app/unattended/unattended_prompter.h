@@ -6,7 +6,9 @@
 // and the system's waiting box becomes the timed box with OK only, answered
 // "No" where it asks. Without one (the command-line run) every box answers at
 // once: the timed box its default, the waiting box as above, so that the
-// web-data object's "Do you want to debug ?" never ends the program.
+// web-data object's "Do you want to debug ?" never ends the program. Only a
+// command a person gave in the window (PersonAttends) has its waiting boxes
+// wait for that person.
 
 #include "support/ports.h"
 

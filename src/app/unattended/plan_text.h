@@ -4,7 +4,7 @@
 // no upload (Never)"). Pure: the plan is decided beforehand.
 
 #include "app/run/file_processor.h"
-#include "app/run/run_settings.h"
+#include "app/run_settings.h"
 
 #include <QString>
 

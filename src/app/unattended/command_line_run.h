@@ -1,7 +1,8 @@
 #pragma once
-// The command-line run, `quorvel --run-all`: no display and no widget. It
-// loads the settings and the file list as start-up does, signs in without
-// boxes, runs all files through the engine, saves the list and the settings a
+// The command-line run, `quorvel --run-all`: no display and no widget. Over
+// a Client it loads the settings and the file list as start-up does, signs in
+// without boxes, runs all files through the engine (a dry run through its
+// plan mode), saves the list and the settings a
 // window would save after a run (last run, next due time) and ends.
 //
 // Output: one line per active file on standard output ("[2/7] Site 1:
@@ -17,6 +18,9 @@
 
 namespace quorvel {
 
+class Client;
+class LocalSettings;
+
 struct CommandLineRunOptions {
     bool dryRun = false; // print each record's decision; move nothing, write nothing
     bool quiet = false;  // print only failures
@@ -31,14 +35,22 @@ public:
         kLockHeld = 3,      // another run holds the run lock
     };
 
-    CommandLineRun(CommandLineRunOptions options, QTextStream& out, QTextStream& err)
-        : options_(options), out_(out), err_(err) {}
+    CommandLineRun(Client& client, CommandLineRunOptions options, QTextStream& out,
+                   QTextStream& err)
+        : client_(client), options_(options), out_(out), err_(err) {}
 
     int Exec();
 
 private:
+    // The steps of Exec; each gives the exit code that ends the run, or -1 to go on.
+    int LoadSettings(Client& client, const LocalSettings& settings);
+    int SignIn(Client& client);
+    int CheckFolders(Client& client, const QString& lastMessage);
+    int DryRun(Client& client);
+    int RunAll(Client& client, LocalSettings& settings);
     int CouldNotStart(const QString& why);
 
+    Client& client_;
     CommandLineRunOptions options_;
     QTextStream& out_;
     QTextStream& err_;

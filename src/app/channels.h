@@ -4,10 +4,12 @@
 // through the web-data object and the FTP session (AppServices); tests put
 // recording stand-ins in their place.
 
-#include "app/run/run_settings.h"
+#include "app/run_settings.h"
 #include "support/ports.h"
 
 #include <QString>
+
+#include <cstdint>
 
 namespace quorvel {
 
@@ -20,6 +22,8 @@ public:
     virtual bool SendNewData(const QString& local, int locationId, int dataType) = 0;
     // The reason of the latest failure.
     virtual QString LastError() const = 0;
+    // The records the latest GetNewData appended; -1 when it cannot tell.
+    virtual std::int64_t RecordsWritten() const { return -1; }
 };
 
 // Whole files.

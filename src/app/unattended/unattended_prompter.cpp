@@ -1,6 +1,7 @@
-#include "app/run/unattended_prompter.h"
+#include "app/unattended/unattended_prompter.h"
 
 #include "app/run/run_prompter.h"
+#include "support/attended_scope.h"
 #include "support/log_file.h"
 #include "support/program_home.h"
 
@@ -49,6 +50,8 @@ int UnattendedPrompter::MyMsgBox(const QString& message, int buttons) {
 }
 
 int UnattendedPrompter::SystemMsgBox(const QString& message, int buttons) {
+    // A question of a command the person gave waits for their answer.
+    if (timed_ && PersonAttends()) return Note(message, timed_->SystemMsgBox(message, buttons));
     if (timed_) timed_->MyMsgBox(message, kButtonsOk | (buttons & ~7));
     return Note(message, QuietAnswer(buttons));
 }

@@ -1,0 +1,88 @@
+// The window and the client it shows: the fields go into the client before
+// it reads them (a run, a sign-in) and the client's changes come back into
+// the fields (the entry a run takes, a record's new local date, a "FROMDATE"
+// choice, a replaced list).
+
+#include "app/client.h"
+#include "app/run/run_engine.h"
+#include "app/ui/frm_web_data_client.h"
+#include "app/ui/window_run.h"
+#include "app/ui/window_scheduler.h"
+#include "support/date_text.h"
+
+namespace quorvel {
+
+void frm_WebDataClient::ConnectClient() {
+    // The walk of a run: the entry it takes is shown, the shown entry's
+    // fields having gone back into its record first.
+    connect(&client_, &Client::CurrentChanged, this, [this](int index) {
+        if (index >= 0 && SelectedRow() != index) c_.Lst_Files->setCurrentRow(index);
+    });
+    connect(&client_, &Client::RecordChanged, this, [this](int index) {
+        if (index == currentRecord_ - 1)
+            c_.Txt_FileDateLocal->setText(files_.At(index).FileDateLocal);
+    });
+    connect(c_.Lst_Files, &QListWidget::currentRowChanged, this,
+            [this](int row) { client_.Select(row); });
+}
+
+void frm_WebDataClient::PushToClient() {
+    StoreFields();
+    PushSettingsToClient();
+    client_.Select(SelectedRow());
+}
+
+void frm_WebDataClient::PushSettingsToClient() {
+    client_.SetAccount(AccountFieldsShown());
+    RunOptions options;
+    options.downloadOnly = c_.Chk_DownloadOnly->isChecked();
+    options.fromDateChoice = c_.Opt_Whichdates->SelectedIndex();
+    options.afterDate = c_.Txt_AfterDate->text();
+    options.listFromAdministrator = !FileListFromUser();
+    options.showDate = c_.chk_ShowDate[0]->isChecked();
+    options.ftpTrace = c_.Chk_Trace->isChecked();
+    for (std::size_t i = 0; i < options.logs.size(); ++i)
+        options.logs[i] = c_.chk_Log[i]->isChecked();
+    client_.SetOptions(options);
+    Schedule schedule = client_.Scheduled();
+    schedule.automatic = c_.Opt_Automatic->SelectedIndex() == 1;
+    schedule.interval = c_.Cmb_interval->currentText();
+    schedule.lastRun = c_.Lbl_LastDownload->text();
+    schedule.nextDue = ParseDateText(c_.Lbl_NextDownloadDue->text());
+    client_.SetSchedule(schedule);
+}
+
+void frm_WebDataClient::ShowClientOptions() {
+    const RunOptions& options = client_.Options();
+    if (c_.Txt_AfterDate->text() != options.afterDate) c_.Txt_AfterDate->setText(options.afterDate);
+    c_.Opt_Whichdates->SetIndex(options.fromDateChoice);
+}
+
+RunSummary frm_WebDataClient::Process(int which) {
+    // A command never starts while another one waits for its reply: the run
+    // starts when the wait is over.
+    if (refreshing_) {
+        processAfterRefresh_ = which;
+        return {};
+    }
+    // The shown record's edits count: its "Active" box decides the total,
+    // and the list the run saves holds them.
+    PushToClient();
+    const RunSummary summary =
+        which == RunEngine::kProcessAll ? client_.RunAll(*run_) : client_.RunCurrent(*run_);
+    ShowClientOptions();
+    if (summary.ran && which == RunEngine::kProcessAll) {
+        c_.Lbl_LastDownload->setText(client_.Scheduled().lastRun);
+        scheduler_->CalculateNextProcessDue();
+    }
+    return summary;
+}
+
+bool frm_WebDataClient::ShowSignInResult(const SignInResult& result) {
+    for (const AppError& notice : result.notices)
+        ShowError(notice);
+    if (!result.ok && !result.reason.isEmpty()) ShowStatus(result.reason);
+    return result.ok;
+}
+
+} // namespace quorvel

@@ -1,0 +1,221 @@
+// The client model without any widget, against the reference service: its
+// settings, its sign-in, its runs, and the ways a scheduled run, a sign-in and
+// the user's own commands meet.
+
+#include "app/app_settings.h"
+#include "app/client.h"
+#include "common/recorders.h"
+#include "common/reference_service.h"
+#include "common/temp_home.h"
+#include "support/ini_store.h"
+#include "support/program_home.h"
+#include "transfer/ftp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <optional>
+
+namespace quorvel::testing {
+namespace {
+
+// "Site 1": only new records of site1.dat, downloaded always (user location
+// 1, the data folder; admin location 2, the user's folder at the service).
+const QByteArray kSiteLine = " 1 ~1~Site 1~site1.dat~1~2~1~1~0~1~0~~~0";
+const QByteArray kSiteRecords = "2024-11-01 00:00:00,1\r\n2024-11-01 00:01:00,2\r\n";
+
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramHome::SetFolder(home.Path());
+        ASSERT_TRUE(AddUser("ann", home.File("ann-data"))) << service.LastError().toStdString();
+        service.PlaceFile("ann", "files.txt", kSiteLine + "\r\n");
+        service.PlaceFile("ann", "site1.dat", kSiteRecords);
+        ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
+        SignInAs("ann");
+    }
+    void TearDown() override {
+        ftpClose();
+        ProgramHome::SetFolder({});
+        if (HasFailure()) std::cerr << "Service log:\n" << service.Log().toStdString();
+    }
+    bool AddUser(const QString& name, const QString& dataFolder) {
+        return service.AddUser({.name = name, .password = "p&ss word", .dataFolder = dataFolder});
+    }
+    void SignInAs(const QString& name) {
+        AccountFields account;
+        account.cfgUrl = service.CfgUrl(name);
+        account.userId = name;
+        account.password = "p&ss word";
+        account.applicationFolder = home.Path();
+        account.dataFolder = home.File("data");
+        client.SetAccount(account);
+    }
+    // A list of our own with an edit not yet saved.
+    void EditOwnList() {
+        const QString path = home.Write("mine.txt", " 7 ~1~Mine~mine.dat~1~1~1~1~0~1~0~~~0\r\n");
+        ASSERT_TRUE(client.OpenList(path).ok);
+        client.Files().At(0).Name = "Mine, edited";
+        client.Files().ListChanged = true;
+    }
+    QString CfgPath() const { return QDir(service.DataRoot()).filePath("cfg/ann.cfg"); }
+
+    TempHome home;
+    ReferenceService service;
+    RecordingPorts ports;
+    Client client{home.Path()};
+    RunObserver quiet;
+};
+
+TEST_F(ClientTest, SettingsOfAnyLengthComeBackWhole) {
+    const QString longText = QString(300, u'x');
+    struct Case {
+        const char* key;
+        QString value;
+        std::function<QString(const AppSettings&)> read;
+    };
+    const Case cases[] = {
+        {"CFG_URL", "http://example.org/" + longText, [](auto& s) { return s.cfgUrl; }},
+        {"ApplicationFolder", "/data/" + longText, [](auto& s) { return s.applicationFolder; }},
+        {"File2", "/lists/" + longText + ".txt", [](auto& s) { return s.recentFiles.Entry(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        LocalSettings settings(home.File("long.ini"));
+        ASSERT_TRUE(settings.SaveLocalSetting(c.key, c.value));
+        ASSERT_FALSE(client.LoadSettings(settings));
+        EXPECT_EQ(c.read(client.Settings()), c.value);
+        ASSERT_TRUE(client.SaveSettings(settings));
+        EXPECT_EQ(settings.GetLocalSetting(c.key, {}), c.value);
+        QFile::remove(settings.Path());
+    }
+}
+
+TEST_F(ClientTest, SignInFillsTheAccountAndTakesTheServicesList) {
+    QSignalSpy replaced(&client, &Client::ListReplaced);
+    const SignInResult result = client.SignIn();
+    ASSERT_TRUE(result.ok) << result.where.toStdString() << ": " << result.reason.toStdString();
+    EXPECT_TRUE(client.SignedIn());
+    EXPECT_EQ(client.Account().userFolder, "/ann");
+    EXPECT_EQ(client.Account().dataFolder, home.File("ann-data"));
+    EXPECT_TRUE(result.listReplaced);
+    EXPECT_EQ(replaced.count(), 1);
+    ASSERT_EQ(client.Files().Count(), 1);
+    EXPECT_EQ(client.Files().At(0).Name, "Site 1");
+}
+
+TEST_F(ClientTest, AWindowsDriveFolderFromTheServiceIsRefusedAndTheLocalOneKept) {
+    struct Case {
+        const char* user;
+        QString given;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"bob", "C:\\data", false},
+        {"cid", "d:/loggers", false},
+        {"dan", "\\\\server\\share", false},
+        {"eve", home.File("eve-data"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        ASSERT_TRUE(AddUser(c.user, c.given)) << service.LastError().toStdString();
+        SignInAs(c.user);
+        const SignInResult result = client.GetSecureFTPDetails();
+        ASSERT_TRUE(result.ok) << result.reason.toStdString();
+        const SignInResult details = client.GetUserDetails();
+        ASSERT_TRUE(details.ok) << details.reason.toStdString();
+        EXPECT_EQ(client.Account().dataFolder, c.taken ? c.given : home.File("data"));
+        ASSERT_EQ(details.notices.size(), c.taken ? 0u : 1u);
+        if (!c.taken) {
+            EXPECT_TRUE(details.notices[0].description.contains(c.given));
+        }
+    }
+}
+
+TEST_F(ClientTest, TheServicesListNeverReplacesUnsavedEditsWithoutTheUsersWord) {
+    struct Case {
+        const char* what;
+        std::optional<bool> answer; // none: nobody to ask
+        bool replaced;
+    };
+    const Case cases[] = {{"Cancel", false, false},
+                          {"Save or Discard", true, true},
+                          {"unattended", std::nullopt, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditOwnList();
+        client.ForgetSignIn();
+        int asked = 0;
+        Client::ConfirmReplace confirm;
+        if (c.answer) confirm = [&] { return ++asked, *c.answer; };
+        const SignInResult result = client.SignIn(confirm);
+        EXPECT_TRUE(result.ok) << result.reason.toStdString();
+        EXPECT_EQ(asked, c.answer ? 1 : 0);
+        EXPECT_EQ(result.listReplaced, c.replaced);
+        EXPECT_EQ(result.listKept, !c.replaced);
+        EXPECT_EQ(client.Files().At(0).Name, c.replaced ? "Site 1" : "Mine, edited");
+    }
+    // Nobody to ask: the edit went to its own file before the list was replaced.
+    EXPECT_TRUE(home.Read("mine.txt").contains("Mine, edited"));
+}
+
+TEST_F(ClientTest, AListThatCannotBeReadLeavesTheOpenOneAsItWas) {
+    EditOwnList();
+    QDir(home.Path()).mkpath("folder.txt"); // a folder: no list can be read from it
+    const ListLoadResult result = client.OpenList(home.File("folder.txt"));
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(client.Files().Count(), 1);
+    EXPECT_EQ(client.Files().At(0).Name, "Mine, edited");
+    EXPECT_EQ(client.Files().LoadedFile, home.File("mine.txt"));
+}
+
+TEST_F(ClientTest, AScheduledRunWaitsForTheUsersCommandAndStartsWhenItEnds) {
+    QSignalSpy due(&client, &Client::ScheduledRunDue);
+    EXPECT_TRUE(client.RequestScheduledRun()); // nobody busy: at once, nothing kept
+    {
+        const Client::UserCommand command(client);
+        EXPECT_FALSE(client.RequestScheduledRun());
+        EXPECT_FALSE(client.RequestScheduledRun()); // asked twice, due once
+        QCoreApplication::processEvents();
+        EXPECT_EQ(due.count(), 0);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(due.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(due.count(), 1);
+}
+
+TEST_F(ClientTest, AScheduledRunAskedForDuringTheSignInsWaitsStartsAfterIt) {
+    QSignalSpy due(&client, &Client::ScheduledRunDue);
+    std::optional<bool> startedInside;
+    QTimer::singleShot(0, &client, [&] { startedInside = client.RequestScheduledRun(); });
+    ASSERT_TRUE(client.SignIn().ok);
+    ASSERT_TRUE(startedInside.has_value()) << "the sign-in never waited";
+    EXPECT_FALSE(*startedInside);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(due.count(), 1);
+}
+
+TEST_F(ClientTest, AScheduledRunSignsInAgainWhenTheFirstSignInFailed) {
+    ASSERT_TRUE(QFile::rename(CfgPath(), CfgPath() + ".away"));
+    EXPECT_FALSE(client.SignIn().ok);
+    EXPECT_FALSE(client.SignedIn());
+    ASSERT_TRUE(QFile::rename(CfgPath() + ".away", CfgPath()));
+
+    const RunSummary summary = client.RunScheduled(quiet);
+    EXPECT_TRUE(client.SignedIn());
+    EXPECT_TRUE(summary.ran);
+    EXPECT_EQ(summary.processed, 1);
+    EXPECT_EQ(summary.failed, 0);
+    EXPECT_FALSE(client.Scheduled().lastRun.isEmpty());
+}
+
+} // namespace
+} // namespace quorvel::testing
