@@ -30,7 +30,10 @@ struct CommandLine {
 // arguments: without the program's name.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-// The text of --help (also printed after a bad argument).
+// The text of --help (also printed after a bad argument). Every option it
+// lists has an entry in the manual page beside this file (quorvel.1) and in
+// contrib/bash-completion/quorvel; package.ManualAndCompletionAgreeWithHelp
+// names each one missing there.
 QString UsageText(const QString& version);
 
 } // namespace quorvel
