@@ -192,6 +192,14 @@ ListLoadResult Client::OpenList(const QString& path) {
     return result;
 }
 
+void Client::ClearList() {
+    if (!files_.IsEmpty()) {
+        files_.Clear();
+        files_.ListChanged = true;
+    }
+    Select(-1);
+}
+
 std::optional<AppError> Client::SaveList() {
     // A new list has no file yet: it waits for the name its host asks for.
     if (files_.LoadedFile.isEmpty()) return std::nullopt;

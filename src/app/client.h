@@ -120,6 +120,9 @@ public:
     // Replaces the list with the file's (no entry is current then); a file
     // that cannot be read leaves the list as it was and comes back with ok false.
     ListLoadResult OpenList(const QString& path);
+    // Empties the list ("Clear"): the records go with their entries, and the
+    // list counts as changed when it held any.
+    void ClearList();
     // Writes the list when it changed and has a file; the error when it could not.
     std::optional<AppError> SaveList();
 

@@ -1,5 +1,6 @@
 // The handlers of the window's buttons and switches outside the record fields.
 
+#include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
 #include "support/program_home.h"
@@ -82,10 +83,7 @@ void frm_WebDataClient::Cmd_ClearFiles_Click() {
     }
     // The records go with their entries: a later "New" must not find an old
     // record under the new entry's place.
-    if (!files_.IsEmpty()) {
-        files_.Clear();
-        files_.ListChanged = true;
-    }
+    client_.ClearList();
     currentRecord_ = 0;
     ClearRecordFields();
     EnableControls();
