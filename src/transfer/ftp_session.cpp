@@ -3,7 +3,6 @@
 #include "support/log_file.h"
 #include "support/masked_text.h"
 #include "support/program_home.h"
-#include "transfer/curl_rate.h"
 #include "transfer/curl_tls.h"
 #include "transfer/ftp_status_events.h"
 #include "transfer/ftp_url.h"
@@ -228,13 +227,13 @@ bool FtpSession::Perform(const QString& remote, bool ignoreNotFound) {
     curl_easy_setopt(
         curl, CURLOPT_URL,
         (remote.isEmpty() ? FtpServerUrl(server_) : FtpFileUrl(server_, remote)).constData());
-    ApplyRateCap(curl); // a cap changed in the Options tab counts from the next call
+    pacer_.Start(); // a cap changed in the Options tab counts from the next call
     errorBuffer_[0] = '\0';
     localError_.clear();
     localWriteFailed_ = false;
     events_.BeginCall();
-    const CurlRunResult run =
-        runner_->Run(curl, StallLimit(), [this] { return events_.TakeActivity(); });
+    const CurlRunResult run = runner_->Run(
+        curl, StallLimit(), [this] { return events_.TakeActivity(); }, &pacer_);
     lastCode_ = run.code;
     lastResponse_ = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &lastResponse_);
@@ -253,8 +252,12 @@ bool FtpSession::Perform(const QString& remote, bool ignoreNotFound) {
     if (closeRequested_ && detail_.isEmpty())
         detail_ = QStringLiteral("The connection was closed during the transfer");
     // 522: the server refused a data connection that did not resume the
-    // control connection's TLS session; a new log-in brings a fresh one.
-    if (events_.ConnectionLost() || run.stalled || lastResponse_ == 522) DoClose();
+    // control connection's TLS session; a new log-in brings a fresh one. Under
+    // TLS 1.3 a broken data connection may have used up its session ticket
+    // without handing over the next one (see RenewTicketsAfterSilentData), so
+    // the try after it logs in again too.
+    if (events_.ConnectionLost() || run.stalled || lastResponse_ == 522 || events_.Tls13())
+        DoClose();
     return false;
 }
 

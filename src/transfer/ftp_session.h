@@ -23,6 +23,7 @@
 #include "transfer/curl_multi_run.h"
 #include "transfer/failure_kind.h"
 #include "transfer/ftp_report.h"
+#include "transfer/rate_pacer.h"
 
 #include <QDateTime>
 #include <QString>
@@ -138,6 +139,7 @@ private:
     long handlesMade_ = 0;
     long connectionsMade_ = 0;
     std::int64_t bytesMoved_ = 0;
+    RatePacer pacer_; // the bandwidth cap of the running transfer
 
     QString server_, user_, password_;
     QString lastError_;

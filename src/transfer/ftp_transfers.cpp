@@ -12,6 +12,7 @@ namespace quorvel {
 namespace {
 
 struct WriteTarget {
+    RatePacer* pacer;
     PartialDownload* file;
     QString* error;
     bool* localFailed;
@@ -28,6 +29,7 @@ void RestoreDiscard(CURL* curl) {
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
     auto* out = static_cast<WriteTarget*>(target);
+    if (!out->pacer->Take(size * count)) return CURL_WRITEFUNC_PAUSE;
     if (out->file->Write(QByteArrayView(data, static_cast<qsizetype>(size * count))))
         return size * count;
     *out->error = out->file->ErrorText();
@@ -186,7 +188,7 @@ bool FtpSession::GetOnce(const QString& remote, const QString& local) {
                       QString::number(from) + QStringLiteral(" of ") +
                       QString::number(findData_.size));
     report_.Counters().received = from;
-    WriteTarget target{&partial, &localError_, &localWriteFailed_};
+    WriteTarget target{&pacer_, &partial, &localError_, &localWriteFailed_};
     CURL* curl = curl_->get();
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);

@@ -19,6 +19,7 @@ constexpr std::int64_t kResumableUpload = 1 << 20;
 // Sends exactly the size announced at the start, so that a logger appending to
 // the file meanwhile cannot make the upload overrun what curl was told.
 struct ReadSource {
+    RatePacer* pacer;
     QFile* file;
     QString* error;
     qint64 remaining;
@@ -27,8 +28,11 @@ struct ReadSource {
 size_t ReadFromFile(char* buffer, size_t size, size_t count, void* source) {
     auto* in = static_cast<ReadSource*>(source);
     const qint64 wanted = std::min(static_cast<qint64>(size * count), in->remaining);
-    const qint64 bytes = wanted > 0 ? in->file->read(buffer, wanted) : 0;
+    const auto allowed = static_cast<qint64>(in->pacer->Allowance(static_cast<size_t>(wanted)));
+    if (wanted > 0 && allowed == 0) return CURL_READFUNC_PAUSE;
+    const qint64 bytes = allowed > 0 ? in->file->read(buffer, allowed) : 0;
     if (bytes >= 0) {
+        in->pacer->Take(static_cast<size_t>(bytes));
         in->remaining -= bytes;
         return static_cast<size_t>(bytes);
     }
@@ -146,7 +150,7 @@ bool FtpSession::PutOnce(const QString& local, const QString& remote, std::int64
     const qint64 size = file.size();
     if (from > size || !file.seek(from)) from = 0;
     file.seek(from);
-    ReadSource source{&file, &localError_, size - from};
+    ReadSource source{&pacer_, &file, &localError_, size - from};
     const CommandList commands(after);
     CURL* curl = curl_->get();
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);

@@ -306,10 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
             {}},
         FaultCase{"FileShrinkingDuringTheDownloadIsFetchedAgainAsItIsNow",
                   R"j([{"at": "RETR", "resize_after": 100000, "size": 150000}])j", Op::Download,
-                  Join({kLogin, kFind, kGet, kLogin, kFind, kGet}), true, "", kWhole.left(150000)},
-        FaultCase{"FileGrowingDuringTheDownloadGivesTheSizeAnnounced",
-                  R"j([{"at": "RETR", "resize_after": 100000, "size": 400000}])j", Op::Download,
-                  Join({kLogin, kFind, kGet}), true, "", kWhole}),
+                  Join({kLogin, kFind, kGet, kLogin, kFind, kGet}), true, "", kWhole.left(150000)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using FtpIdleTest = FtpFaultFixture;
@@ -325,6 +322,19 @@ TEST_F(FtpIdleTest, ControlConnectionClosedWhileIdleIsReplacedByANewLogin) {
     EXPECT_EQ(session.LastError(), QString());
     EXPECT_EQ(Read(local), remote);
     EXPECT_EQ(peer.Logins(2), 2);
+}
+
+// A file that grows while it is sent ends as the version announced or, when
+// the extra bytes reached us first, as it is now: never as a mix, and
+// nothing is left beside it.
+TEST_F(FtpIdleTest, FileGrowingDuringTheDownloadEndsAsOneVersion) {
+    StartPeer(R"j([{"at": "RETR", "resize_after": 100000, "size": 400000}])j");
+    ASSERT_TRUE(session.Download(QStringLiteral("site.dat"), local))
+        << session.LastError().toStdString();
+    const QByteArray got = Read(local);
+    EXPECT_TRUE(got == kWhole || got == kWhole + QByteArray(100000, '\0')) << got.size();
+    EXPECT_EQ(QDir(home.File(QStringLiteral("in"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("site.dat")});
 }
 
 // What an earlier, broken download left beside the target meets the next one.

@@ -56,7 +56,8 @@ TEST(VsftpdTest, EveryDataConnectionReusesTheSession) {
     TlsTrust::SetExtraCaFiles({});
     EXPECT_EQ(failures, 0) << session.LastError().toStdString();
     // Not even a try that was repeated.
-    EXPECT_FALSE(peer.Log().contains(QStringLiteral("No SSL session reuse")));
+    EXPECT_FALSE(peer.Log().contains(QStringLiteral("No SSL session reuse")))
+        << peer.Log().toStdString();
 }
 
 } // namespace
