@@ -268,11 +268,14 @@ int main(int argc, char** argv) {
                                                         {"ftps_vsftpd", FtpsAgainstVsftpd}};
     for (const auto& [name, function] : figures)
         benchmark::RegisterBenchmark(name, function)->Iterations(1)->Unit(benchmark::kSecond);
-    benchmark::RegisterBenchmark("cap", CapHolds)
-        ->Arg(64)
-        ->Arg(1024)
-        ->Iterations(1)
-        ->Unit(benchmark::kSecond);
+    const std::pair<const char*, Function> capped[] = {{"cap", CapHolds},
+                                                       {"webdata_cap", WebDataCapHolds}};
+    for (const auto& [name, function] : capped)
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(64)
+            ->Arg(1024)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

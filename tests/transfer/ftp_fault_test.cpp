@@ -8,6 +8,7 @@
 #include "peer_process.h"
 #include "support/transfer_rate.h"
 #include "transfer/ftp_session.h"
+#include "transfer/partial_download.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -395,6 +396,27 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptPartial{"RecentPartialOfAnotherFileStays", ".other.dat.10-10.part",
                                   "0123456789", 1, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// After a run of all files: the partial files of the records it downloads
+// stay, those of records taken off the list go; other folders and other
+// hidden files are not touched.
+TEST(PartialDownloadTest, RemoveOrphansKeepsOnlyTheListsTargets) {
+    testing::TempHome home;
+    const struct {
+        const char* file;
+        bool remains;
+    } cases[] = {{"a/.site1.dat.10-10.part", true},
+                 {"a/.old.dat.10-10.part", false},
+                 {"b/.old.dat.10-10.part", true},
+                 {"a/.old.dat.settings", true}};
+    for (const auto& c : cases)
+        home.Write(QLatin1String(c.file), "x");
+    PartialDownload::RemoveOrphans({home.File(QStringLiteral("a/site1.dat"))});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(QFile::exists(home.File(QLatin1String(c.file))), c.remains);
+    }
+}
 
 TEST_F(FtpIdleTest, BrokenUploadOfALargeFileContinuesByAppending) {
     const QByteArray big = RemoteBytes().repeated(8); // 2.4 MB

@@ -55,7 +55,7 @@ TEST(VsftpdTest, EveryDataConnectionReusesTheSession) {
     }
     TlsTrust::SetExtraCaFiles({});
     EXPECT_EQ(failures, 0) << session.LastError().toStdString();
-    // Not even a try that was repeated.
+    // No data connection was refused for want of reuse, not even one a retry saved.
     EXPECT_FALSE(peer.Log().contains(QStringLiteral("No SSL session reuse")))
         << peer.Log().toStdString();
 }
