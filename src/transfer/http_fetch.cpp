@@ -3,6 +3,8 @@
 #include "support/masked_text.h"
 #include "support/paths.h"
 #include "transfer/curl_handle.h"
+#include "transfer/curl_rate.h"
+#include "transfer/curl_retry.h"
 #include "transfer/curl_tls.h"
 
 #include <QStringDecoder>
@@ -54,6 +56,7 @@ void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, QB
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, PumpEvents);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &report);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    ApplyRateCap(curl);
 }
 
 } // namespace
@@ -89,7 +92,7 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
         outcome.detail = trustError;
         return outcome;
     }
-    const CURLcode code = curl_easy_perform(curl.get());
+    const CURLcode code = PerformWithRetries(curl.get(), report, [&body] { body.clear(); });
     if (code != CURLE_OK) {
         outcome.error = QStringLiteral("Could not connect to ") + shown;
         outcome.detail = CurlErrorText(code, errorBuffer);

@@ -135,6 +135,8 @@ private:
     void SendReply(const QString& line);
     // Connection.
     bool OpenConnection();
+    // Connects and waits for the outcome; the socket's state at the end.
+    int ConnectAndWait(const ServiceAddress& target);
     bool ChooseEncryption(const ServiceAddress& target);
     bool WaitForReply();
     bool ReplyCameMeanwhile();
@@ -198,6 +200,7 @@ private:
     QString lastCommand_;
     QString lastError_;
     QString connectError_; // why the latest connection failed, when the socket said
+    int connectErrorNumber_ = -1; // the socket's error number with it
     QDateTime deadline_;
     DateValue serverLastDate_ = 0;
     DateValue localLastDate_ = 0;

@@ -100,7 +100,8 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
 
     // Fetches with the password inside the address, traced (curl's waits
     // follow the reply gap: a sanitizer build's handshakes are slow).
-    clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000)});
+    clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000),
+                               .retryPause = std::chrono::milliseconds(0)});
     const QString site = "@localhost:" + QString::number(web.Port(TlsSite::Good));
     const QString withUser = "https://ann:" + Encoded(kAnnPassword) + site;
     SetFTPDetails("localhost", "logger", kFtpPassword, true);

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
@@ -142,6 +143,24 @@ TEST_F(CommandLineRunTest, EveryFileSucceedsAndTheNextRunFetchesOnlyNewRecords) 
     EXPECT_EQ(run.OutLines().value(0), "[1/3] Site 1: downloaded 2 new records");
     EXPECT_EQ(run.OutLines().value(2), "[3/3] Notes: nothing to do"); // uploaded once
     EXPECT_EQ(Local("site1.dat"), service.ReadFile("ann", "site1.dat"));
+}
+
+// At a terminal a whole-file transfer shows its progress on one line that is
+// redrawn and wiped; into a pipe (the test above) nothing of it is written.
+TEST_F(CommandLineRunTest, AtATerminalTheTransferProgressIsDrawnInPlace) {
+    ServeList({kWeather});
+    QProcess terminal; // script(1) gives the run a terminal of its own
+    terminal.setProcessEnvironment(CommandLineProcess::Unattended(home.Path()));
+    terminal.start(QStringLiteral("script"),
+                   {"-qefc",
+                    ReferenceService::ProgramPath() + " --run-all --home '" + home.Path() + "'",
+                    "/dev/null"});
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    const QString out = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\rweather.csv"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\r\x1b[K[1/1] Weather: downloaded 17 b")))
+        << out.toStdString();
 }
 
 TEST_F(CommandLineRunTest, LinesAndExitCodeFollowTheOutcomeAndQuiet) {

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     quorvel::ProgramHome::SetFolder(QFileInfo(args[2]).absolutePath());
     quorvel::testing::RecordingPrompter prompter; // answers No to the error question
     quorvel::SystemClock clock;
-    clock.SetWaits(quorvel::WaitLengths{.replyGap = std::chrono::milliseconds(1000)});
+    clock.SetWaits(quorvel::WaitLengths{.replyGap = std::chrono::milliseconds(1000),
+                                        .retryPause = std::chrono::milliseconds(0)});
     quorvel::ScopedPorts ports({&prompter, &clock, nullptr});
     if (args.size() > 4) {
         if (args.size() < 6 || args[5] != QLatin1String("die")) std::signal(SIGXFSZ, SIG_IGN);

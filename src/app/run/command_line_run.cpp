@@ -9,6 +9,7 @@
 #include "app/run/run_engine.h"
 #include "app/run/run_lock.h"
 #include "app/run/scheduler.h"
+#include "app/run/terminal_progress.h"
 #include "app/run/transfer_decision.h"
 #include "app/run/unattended_prompter.h"
 #include "support/date_text.h"
@@ -16,6 +17,7 @@
 #include "support/ini_store.h"
 #include "support/log_file.h"
 #include "support/program_home.h"
+#include "support/terminal.h"
 #include "support/texts.h"
 
 #include <QFile>
@@ -240,7 +242,10 @@ int CommandLineRun::Exec() {
 
     NoTrace trace;
     AppServices services;
-    services.SetViews(&trace, nullptr, nullptr);
+    // A person at a terminal sees a long transfer move; a log never does.
+    QTextStream progressOut(stderr);
+    TerminalProgress progress(progressOut);
+    services.SetViews(&trace, nullptr, IsTerminal(stderr) ? &progress : nullptr);
     AccountFields fields = FieldsOf(values);
     const AccountSettings base = BaseAccount(values);
     AccountLogin login(services, trace);

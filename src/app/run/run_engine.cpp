@@ -4,6 +4,8 @@
 #include "app/run/run_prompter.h"
 #include "app/run/transfer_decision.h"
 #include "support/date_value.h"
+#include "support/retry_policy.h"
+#include "transfer/partial_download.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -47,6 +49,9 @@ RunSummary RunEngine::Process(int which, RunHost& host, RunObserver& observer) {
     busy_ = true;
     cancelRequested_ = false;
     lastErrorText_.clear();
+    // Each run, of all files or of one, has its own retry budget: a link that
+    // was bad in the last one may be good now.
+    RunRetryBudget::BeginRun();
     const auto idle = qScopeGuard([&] {
         busy_ = false;
         observer.BusyChanged(false);
@@ -71,6 +76,7 @@ RunSummary RunEngine::Process(int which, RunHost& host, RunObserver& observer) {
 }
 
 void RunEngine::ProcessAllFiles(RunHost& host, RunObserver& observer, RunSummary& summary) {
+    downloadTargets_.clear();
     observer.FilesBegin(host.ActiveCount());
     for (int i = 0; i < host.EntryCount(); ++i) {
         const FileRecord record = AsShownInFields(host.BeginFile(i));
@@ -85,6 +91,9 @@ void RunEngine::ProcessAllFiles(RunHost& host, RunObserver& observer, RunSummary
         PumpEvents();
         if (cancelRequested_) break;
     }
+    // What a broken download kept for a record no longer on the list would
+    // otherwise wait out its days; a stopped run has not seen every record.
+    if (!cancelRequested_) PartialDownload::RemoveOrphans(downloadTargets_);
     if (const auto error = host.SaveFileList()) ShowError(*error);
     observer.FilesEnd(summary.processed);
     status_.ShowStatus(QStringLiteral("Processed %1 file(s)").arg(summary.processed));
@@ -95,6 +104,7 @@ bool RunEngine::ProcessFile(RunHost& host, RunObserver& observer, int index,
     const RunSettings settings = host.Settings();
     services_.Configure(settings.account);
     const FileOutcome out = ProcessGuarded(record, settings);
+    if (!out.downloadedFile.isEmpty() && !out.newRecords) downloadTargets_ << out.downloadedFile;
     if (out.fromDateChoice) host.SetFromDate(*out.fromDateChoice, out.afterDate);
     host.EndFile(index, out.record);
     observer.FileEnds(record, out);
