@@ -12,8 +12,21 @@ namespace quorvel {
 
 namespace {
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<QByteArray*>(body)->append(data, static_cast<qsizetype>(size * count));
+struct Body {
+    QByteArray bytes;
+    bool tooLong = false;
+};
+
+// Stops the transfer (curl sees fewer bytes taken than given) once the reply
+// grows past the limit, also when no length was announced.
+size_t AppendBody(char* data, size_t size, size_t count, void* state) {
+    auto* body = static_cast<Body*>(state);
+    const auto n = static_cast<qsizetype>(size * count);
+    if (body->bytes.size() + n > kMaxHttpTextBytes) {
+        body->tooLong = true;
+        return 0;
+    }
+    body->bytes.append(data, n);
     return size * count;
 }
 
@@ -31,7 +44,7 @@ int PumpEvents(void* report, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 0;
 }
 
-void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, QByteArray& body,
+void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, Body& body,
              char* errorBuffer, FtpReport& report) {
     const long waitMs =
         std::max<long>(1, static_cast<long>(CurrentClock().Waits().replyGap.count()));
@@ -49,6 +62,8 @@ void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, QB
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, waitMs);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, waitS);
+    // A reply that announces more is refused before its body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t{kMaxHttpTextBytes});
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, PumpEvents);
@@ -79,7 +94,7 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
     // A password in the address never reaches a trace or a message.
     const QString shown = MaskUrlPassword(address);
     report.Trace(QStringLiteral("Getting: ") + shown);
-    QByteArray body;
+    Body body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Prepare(curl.get(), QUrl(address, QUrl::TolerantMode).toEncoded(), userAgent, body, errorBuffer,
             report);
@@ -90,6 +105,13 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
         return outcome;
     }
     const CURLcode code = curl_easy_perform(curl.get());
+    if (body.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+        outcome.error = QStringLiteral("Could not get ") + shown +
+                        QStringLiteral(": the reply is longer than ") +
+                        QString::number(kMaxHttpTextBytes / (1024 * 1024)) +
+                        QStringLiteral(" MiB, too long for a configuration file or file list");
+        return outcome;
+    }
     if (code != CURLE_OK) {
         outcome.error = QStringLiteral("Could not connect to ") + shown;
         outcome.detail = CurlErrorText(code, errorBuffer);
@@ -103,7 +125,7 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
                         QStringLiteral(": HTTP status ") + QString::number(status);
         return outcome;
     }
-    contents = DecodeText(body);
+    contents = DecodeText(body.bytes);
     if (contents.startsWith(QLatin1Char('<'))) {
         report.Trace(
             QStringLiteral("HTTPGetFileContents - found html tag, so file not there ???: ") +
