@@ -77,7 +77,7 @@ TEST(FileListLoad, MissingFileIsEmptyAFolderFailsAndAnOverflowIsReported) {
                         "LoadDataFile:" + path}));
 }
 
-TEST(FileListSave, SaveAndReloadGiveEveryFieldButTheLocalDate) {
+TEST(FileListSave, SaveAndReloadGiveEveryFieldAndThisPcsDate) {
     TempHome home;
     FileList list = testing::SampleList(300);
     list.At(5).FileID = -3;
@@ -88,7 +88,6 @@ TEST(FileListSave, SaveAndReloadGiveEveryFieldButTheLocalDate) {
         home.Read("files.txt").startsWith(" 0 ~1~rain.csv~rain.csv~0~0~0~0~0~1~0~~~0\r\n 1 ~"));
     FileList again;
     ASSERT_TRUE(again.LoadDataFile(home.File("files.txt")).ok);
-    list.At(8).FileDateLocal.clear();
     EXPECT_EQ(again.Records(), list.Records());
 }
 
@@ -178,6 +177,26 @@ TEST(LocalDates, TheLastLineForAnIdentifierWins) {
     EXPECT_FALSE(list.LoadLocalDates(home.Path()).has_value());
     EXPECT_EQ(list.At(0).FileDateLocal, "5 Jan 2024");
     EXPECT_TRUE(list.At(1).FileDateLocal.isEmpty());
+}
+
+TEST(LocalDates, AListSavedAfterAFailedDownloadKeepsThisPcsOlderDate) {
+    // Saved after a run in which file 1 came, file 2 failed and file 3 was
+    // never fetched; the service's list then comes again after a restart.
+    const QString local[] = {"3 Nov 2024", "1 Nov 2024", ""};
+    TempHome home;
+    FileList saved, fetched;
+    for (const QString& date : local) {
+        fetched.Append(testing::SampleRecord(saved.Count()));
+        fetched.At(saved.Count()).FileDate = "3 Nov 2024";
+        saved.Append(fetched.At(saved.Count()));
+        saved.At(saved.Count() - 1).FileDateLocal = date;
+    }
+    ASSERT_FALSE(saved.WriteTo(home.File("files.txt")).has_value());
+    // An up-to-date file's line is the line an older list has.
+    EXPECT_EQ(home.Read("files.txt").split('\n')[0].count('~'), 13);
+    ASSERT_FALSE(fetched.LoadLocalDates(home.Path()).has_value());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fetched.At(i).FileDateLocal, local[i]) << i;
 }
 
 TEST(FileListSave, OnAFullDiskFailsSaysWhyAndKeepsTheOldList) {
