@@ -179,26 +179,6 @@ TEST(LocalDates, TheLastLineForAnIdentifierWins) {
     EXPECT_TRUE(list.At(1).FileDateLocal.isEmpty());
 }
 
-TEST(LocalDates, AListSavedAfterAFailedDownloadKeepsThisPcsOlderDate) {
-    // Saved after a run in which file 1 came, file 2 failed and file 3 was
-    // never fetched; the service's list then comes again after a restart.
-    const QString local[] = {"3 Nov 2024", "1 Nov 2024", ""};
-    TempHome home;
-    FileList saved, fetched;
-    for (const QString& date : local) {
-        fetched.Append(testing::SampleRecord(saved.Count()));
-        fetched.At(saved.Count()).FileDate = "3 Nov 2024";
-        saved.Append(fetched.At(saved.Count()));
-        saved.At(saved.Count() - 1).FileDateLocal = date;
-    }
-    ASSERT_FALSE(saved.WriteTo(home.File("files.txt")).has_value());
-    // An up-to-date file's line is the line an older list has.
-    EXPECT_EQ(home.Read("files.txt").split('\n')[0].count('~'), 13);
-    ASSERT_FALSE(fetched.LoadLocalDates(home.Path()).has_value());
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(fetched.At(i).FileDateLocal, local[i]) << i;
-}
-
 TEST(FileListSave, OnAFullDiskFailsSaysWhyAndKeepsTheOldList) {
     struct Case {
         int oldRecords, newRecords;

@@ -57,13 +57,12 @@ TEST_F(HttpFetchTest, AReplyLongerThanTheLimitIsRefusedWithItsReason) {
     for (const auto& [size, query, ok] : cases) {
         Serve(QStringLiteral("big.txt"), QByteArray(size, 'x'));
         const QString url = "http://" + Host() + "/big.txt" + query;
-        EXPECT_EQ(session.HttpGetFileContents(url, contents), ok) << url.toStdString();
+        SCOPED_TRACE(url.toStdString() + " " + std::to_string(size));
+        EXPECT_EQ(session.HttpGetFileContents(url, contents), ok);
         EXPECT_EQ(contents.size(), ok ? size : 0);
-        EXPECT_EQ(session.LastError(),
-                  ok ? ""
-                     : "Could not get " + url +
-                           ": the reply is longer "
-                           "than 16 MiB, too long for a configuration file or file list");
+        const QString why = ": the reply is longer than 16 MiB, too long for a configuration "
+                            "file or file list";
+        EXPECT_EQ(session.LastError(), ok ? QString() : "Could not get " + url + why);
     }
 }
 

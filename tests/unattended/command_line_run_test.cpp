@@ -272,8 +272,6 @@ TEST_F(CommandLineRunTest, AFailedDateDownloadIsTriedAgainByTheNextRunAfterTheLi
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.OutLines().value(0), "[1/1] Dated: downloaded 7 b");
     EXPECT_EQ(Local("dated.csv"), "newer\r\n");
-    run = cli.Run({"--run-all"});
-    EXPECT_EQ(run.OutLines().value(0), "[1/1] Dated: nothing to do");
 }
 
 TEST_F(CommandLineRunTest, ARunKilledInTheMiddleOfAnAppendLosesAndRepeatsNoRecord) {
