@@ -14,8 +14,21 @@ namespace quorvel {
 
 namespace {
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<QByteArray*>(body)->append(data, static_cast<qsizetype>(size * count));
+struct Body {
+    QByteArray bytes;
+    bool tooLong = false;
+};
+
+// Stops the transfer (curl sees fewer bytes taken than given) once the reply
+// grows past the limit, also when no length was announced.
+size_t AppendBody(char* data, size_t size, size_t count, void* state) {
+    auto* body = static_cast<Body*>(state);
+    const auto n = static_cast<qsizetype>(size * count);
+    if (body->bytes.size() + n > kMaxHttpTextBytes) {
+        body->tooLong = true;
+        return 0;
+    }
+    body->bytes.append(data, n);
     return size * count;
 }
 
@@ -33,7 +46,7 @@ int PumpEvents(void* report, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 0;
 }
 
-void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, QByteArray& body,
+void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, Body& body,
              char* errorBuffer, FtpReport& report) {
     const long waitMs =
         std::max<long>(1, static_cast<long>(CurrentClock().Waits().replyGap.count()));
@@ -51,6 +64,8 @@ void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, QB
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, waitMs);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, waitS);
+    // A reply that announces more is refused before its body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t{kMaxHttpTextBytes});
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, PumpEvents);
@@ -82,7 +97,7 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
     // A password in the address never reaches a trace or a message.
     const QString shown = MaskUrlPassword(address);
     report.Trace(QStringLiteral("Getting: ") + shown);
-    QByteArray body;
+    Body body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Prepare(curl.get(), QUrl(address, QUrl::TolerantMode).toEncoded(), userAgent, body, errorBuffer,
             report);
@@ -92,7 +107,15 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
         outcome.detail = trustError;
         return outcome;
     }
-    const CURLcode code = PerformWithRetries(curl.get(), report, [&body] { body.clear(); });
+    // A try that fails leaves what it received; the next starts from nothing.
+    const CURLcode code = PerformWithRetries(curl.get(), report, [&body] { body = Body{}; });
+    if (body.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+        outcome.error = QStringLiteral("Could not get ") + shown +
+                        QStringLiteral(": the reply is longer than ") +
+                        QString::number(kMaxHttpTextBytes / (1024 * 1024)) +
+                        QStringLiteral(" MiB, too long for a configuration file or file list");
+        return outcome;
+    }
     if (code != CURLE_OK) {
         outcome.error = QStringLiteral("Could not connect to ") + shown;
         outcome.detail = CurlErrorText(code, errorBuffer);
@@ -106,7 +129,7 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
                         QStringLiteral(": HTTP status ") + QString::number(status);
         return outcome;
     }
-    contents = DecodeText(body);
+    contents = DecodeText(body.bytes);
     if (contents.startsWith(QLatin1Char('<'))) {
         report.Trace(
             QStringLiteral("HTTPGetFileContents - found html tag, so file not there ???: ") +

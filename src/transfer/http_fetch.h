@@ -13,9 +13,14 @@ struct HttpFetchOutcome {
     QString detail; // curl's own message, when it gave one
 };
 
+// Configuration files and file lists are small: a longer reply is refused
+// instead of being held in memory whole.
+inline constexpr qint64 kMaxHttpTextBytes = 16 * 1024 * 1024;
+
 // "http://" is put in front of an address without a scheme and every "\"
-// becomes "/". The reply counts only with a status of 200-299, and not when it
-// starts with "<" (an HTML page where a text file was expected).
+// becomes "/". The reply counts only with a status of 200-299, at most
+// kMaxHttpTextBytes long, and not when it starts with "<" (an HTML page where
+// a text file was expected).
 HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, FtpReport& report,
                                QString& contents);
 

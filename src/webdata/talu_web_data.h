@@ -138,6 +138,7 @@ private:
     // Connects and waits for the outcome; the socket's state at the end.
     int ConnectAndWait(const ServiceAddress& target);
     bool ChooseEncryption(const ServiceAddress& target);
+    void AwaitEndOfLastReply();
     bool WaitForReply();
     bool ReplyCameMeanwhile();
     void PumpOnce();
@@ -165,6 +166,7 @@ private:
     // Dates.
     bool GetDateFromLine(const QString& line, DateValue& date);
     DateValue GetLastDateInFile(const QString& file);
+    DateValue WalkBackForDate(const QString& file);
     void RepairTornAppend(const QString& file);
     // Traces and reports.
     void TraceSent(const QString& text);
@@ -215,7 +217,9 @@ private:
     bool busyShown_ = false;
     // What the head of the reply in progress announced.
     bool chunkedBody_ = false;
-    std::int64_t contentLength_ = -1; // -1: none given
+    std::int64_t contentLength_ = -1; // -1: none given, or not a length
+    bool lengthGiven_ = false;        // a Content-Length header came
+    bool ambiguousFraming_ = false;   // the head framed the body in two ways
     bool closeAfterReply_ = false;
     bool replyEnded_ = false;     // a final line was handled by the last OnLine
     bool dropAfterDrain_ = false; // the service closes after this reply

@@ -41,6 +41,7 @@ bool CTALUWebData::OpenConnection() {
         const ServiceAddress target = ParseServiceAddress(remoteHost_, remotePort_);
         if (socket_ && !ChooseEncryption(target)) return false;
         if (socket_ && socket_->State() == kSocketConnected) socket_->Refresh();
+        AwaitEndOfLastReply();
         // A plain connection may serve another host text (the request names
         // its host), but a secure one was verified for one name only: the
         // request, and the password in it, must not go to that server when
@@ -78,6 +79,25 @@ bool CTALUWebData::OpenConnection() {
         ErrorReport(QStringLiteral("Connect"), e.Description());
         return false;
     }
+}
+
+// The last reply's final line may have come before the end of its framing.
+// That end, when it is on its way, is waited for; a framing that announces
+// more body than the reply had (a chunk or a length far beyond its final
+// line), or an end that never comes, would take the next reply as the old
+// one's body: that connection serves no other reply.
+void CTALUWebData::AwaitEndOfLastReply() {
+    using Rest = ReplyStream::Rest;
+    const auto open = [this] { return socket_ && socket_->State() == kSocketConnected; };
+    const QDateTime giveUp = NextDeadline();
+    QTimer tick;
+    tick.start(kTickMs);
+    while (open() && stream_.RestOfEndedReply() == Rest::kFramingEnd && Now() <= giveUp &&
+           !userCancel_)
+        PumpOnce();
+    if (!open() || stream_.RestOfEndedReply() == Rest::kNone) return;
+    TraceDebug(QStringLiteral("The last reply's framing did not end; connecting anew"));
+    DropConnection();
 }
 
 bool CTALUWebData::WaitForReply() {

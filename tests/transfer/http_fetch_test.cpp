@@ -50,6 +50,23 @@ TEST_F(HttpFetchTest, BodyIsReadWhole) {
     EXPECT_EQ(ports.busy.depth, 0);
 }
 
+TEST_F(HttpFetchTest, AReplyLongerThanTheLimitIsRefusedWithItsReason) {
+    // "?nolength": no length is announced, the close ends the reply.
+    const std::tuple<qint64, QString, bool> cases[] = {{kMaxHttpTextBytes, "", true},
+                                                       {kMaxHttpTextBytes + 1, "", false},
+                                                       {kMaxHttpTextBytes + 1, "?nolength", false}};
+    for (const auto& [size, query, ok] : cases) {
+        Serve(QStringLiteral("big.txt"), QByteArray(size, 'x'));
+        const QString url = "http://" + Host() + "/big.txt" + query;
+        SCOPED_TRACE(url.toStdString() + " " + std::to_string(size));
+        EXPECT_EQ(session.HttpGetFileContents(url, contents), ok);
+        EXPECT_EQ(contents.size(), ok ? size : 0);
+        const QString why = ": the reply is longer than 16 MiB, too long for a configuration "
+                            "file or file list";
+        EXPECT_EQ(session.LastError(), ok ? QString() : "Could not get " + url + why);
+    }
+}
+
 TEST_F(HttpFetchTest, AnHtmlReplyOrNotFoundIsNotTheFile) {
     Serve(QStringLiteral("cfg.txt"), "<html>ftp.example.com\r\n");
     EXPECT_FALSE(session.HttpGetFileContents(

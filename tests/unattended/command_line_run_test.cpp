@@ -276,6 +276,23 @@ TEST_F(CommandLineRunTest, ASecondRunAtOnceExitsThreeAndAKilledRunsLockIsTakenOv
     EXPECT_EQ(Local("site1.dat"), service.ReadFile("ann", "site1.dat"));
 }
 
+TEST_F(CommandLineRunTest, AFailedDateDownloadIsTriedAgainByTheNextRunAfterTheListIsSaved) {
+    // Download rule "Date": the service's list dates its copy 3 Nov 2024, but the
+    // copy cannot be fetched yet.
+    const QByteArray dated = " 5 ~1~Dated~dated.csv~0~2~1~0~0~3~0~~3 Nov 2024~0";
+    home.Write("data/dated.csv", "older\r\n");
+    ServeList({dated});
+    auto run = cli.Run({"--run-all"});
+    EXPECT_EQ(run.code, 1) << run.out.toStdString();
+    EXPECT_EQ(Local("dated.csv"), "older\r\n");
+
+    service.PlaceFile("ann", "dated.csv", "newer\r\n");
+    run = cli.Run({"--run-all"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.OutLines().value(0), "[1/1] Dated: downloaded 7 b");
+    EXPECT_EQ(Local("dated.csv"), "newer\r\n");
+}
+
 TEST_F(CommandLineRunTest, ARunKilledInTheMiddleOfAnAppendLosesAndRepeatsNoRecord) {
     // Enough records that the append takes a while; a tenth is here already.
     const int total = 300000;

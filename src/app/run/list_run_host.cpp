@@ -17,7 +17,10 @@ FileRecord ListRunHost::BeginFile(int index) {
 }
 
 void ListRunHost::EndFile(int index, const FileRecord& record) {
-    list_.At(index).FileDateLocal = record.FileDateLocal;
+    FileRecord& kept = list_.At(index);
+    // The list file keeps this PC's date too, so a new one is worth a save.
+    if (kept.FileDateLocal != record.FileDateLocal) list_.ListChanged = true;
+    kept.FileDateLocal = record.FileDateLocal;
 }
 
 void ListRunHost::SetFromDate(int choice, const QString& afterDate) {
