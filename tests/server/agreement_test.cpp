@@ -60,14 +60,15 @@ TEST_F(ServiceTest, EveryRecordArrivesOnceAndWholeWhateverItsDateLooksLike) {
         const QString path = service.PlaceFile(QStringLiteral("ann"), name, row.service);
         if (!row.local.isEmpty()) home.Write(name, row.local);
         ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
-        EXPECT_EQ(ReadLocal(name), row.expected);
+        EXPECT_EQ(ReadLocal(name).toStdString(), row.expected.toStdString());
         QFile logger(path);
         ASSERT_TRUE(logger.open(QIODevice::Append));
         logger.write(row.completion);
         logger.close();
         for (int fetch = 0; fetch < 2; ++fetch) { // the second finds nothing new
             ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
-            EXPECT_EQ(ReadLocal(name), row.completed) << "fetch " << fetch;
+            EXPECT_EQ(ReadLocal(name).toStdString(), row.completed.toStdString())
+                << "fetch " << fetch;
         }
     }
 }
@@ -101,7 +102,7 @@ TEST_F(ServiceTest, AppendedRecordsTakeTheLineEndTheLocalFileUses) {
         service.PlaceFile(QStringLiteral("ann"), name, row.service);
         if (!row.local.isEmpty()) home.Write(name, row.local);
         ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
-        EXPECT_EQ(ReadLocal(name), row.expected);
+        EXPECT_EQ(ReadLocal(name).toStdString(), row.expected.toStdString());
     }
 }
 
