@@ -30,7 +30,7 @@ constexpr int kQuietRounds = 4; // after the first; then the busy round and one 
 
 QList<quint32> Seeds() {
     const QByteArray given = qgetenv("QUORVEL_CONVERGENCE_SEEDS");
-    if (given.isEmpty()) return {1, 2};
+    if (given.isEmpty()) return {1, 2, 3};
     QList<quint32> seeds;
     for (const QByteArray& s : given.simplified().split(' '))
         seeds << s.toUInt();
@@ -97,7 +97,7 @@ public:
         for (int k = 0; k < 6; ++k) {
             for (std::size_t i = 0; i < files_.size(); ++i)
                 Append(files_[i], pieces[i].value(k));
-            run.waitForFinished(40); // returns at once after the end
+            run.waitForFinished(150); // returns at once after the end
         }
         ExpectRun(cli_.Finish());
         JudgeAll(atStart, ServiceFiles());

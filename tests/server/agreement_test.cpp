@@ -52,6 +52,8 @@ TEST_F(ServiceTest, EveryRecordArrivesOnceAndWholeWhateverItsDateLooksLike) {
         {"Y,M,D,H,M, year 10000 last", 3, "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n",
          "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n", "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n", "",
          "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n"},
+        {"DateTime, only the first byte written yet", 1, "2", "", "<missing>",
+         "024-03-01 10:00:00,1\r\n", "2024-03-01 10:00:00,1\r\n"},
     };
     int n = 0;
     for (const Row& row : rows) {
