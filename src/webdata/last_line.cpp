@@ -98,4 +98,19 @@ std::optional<LastLine> ReadLastLine(const QString& name) {
     return result;
 }
 
+QByteArray LineEndInUse(const QString& name) {
+    constexpr qint64 kLooked = 64 * 1024;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArrayLiteral("\r\n");
+    // One byte more than is looked at, to see the CR before an LF at its start.
+    const qint64 start = std::max<qint64>(0, file.size() - kLooked - 1);
+    if (!file.seek(start)) return QByteArrayLiteral("\r\n");
+    const QByteArray tail = file.read(file.size() - start);
+    const qsizetype lf = tail.lastIndexOf('\n');
+    if (lf > 0 && tail[lf - 1] == '\r') return QByteArrayLiteral("\r\n");
+    if (lf >= 0) return QByteArrayLiteral("\n");
+    if (tail.contains('\r')) return QByteArrayLiteral("\r");
+    return QByteArrayLiteral("\r\n");
+}
+
 } // namespace quorvel

@@ -18,6 +18,11 @@ struct LastLine {
 // nullopt when the file cannot be opened or read.
 std::optional<LastLine> ReadLastLine(const QString& file);
 
+// The line end the file uses: that of its last line end ("\r\n", "\n" or
+// "\r"), looked for in its last 64 KiB; CR LF when there is none there or the
+// file cannot be read.
+QByteArray LineEndInUse(const QString& file);
+
 class BackwardLines {
 public:
     // Reads [0, end) of the file, the whole file when end is not given; false
