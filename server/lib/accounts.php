@@ -95,10 +95,24 @@ function write_file_atomically(string $path, string $text, int $mode): void
     }
 }
 
+// The accounts; under php-fpm decoded once per version of the file and kept in
+// APCu, so that a service of thousands of users does not decode them all for
+// every request. The tools replace the file by renaming, which changes its inode.
 /** @return array<string,array<string,mixed>> */
 function load_users(string $root): array
 {
-    return read_json(users_file($root));
+    $path = users_file($root);
+    $stat = function_exists('apcu_enabled') && apcu_enabled() ? @stat($path) : false;
+    if ($stat === false) {
+        return read_json($path);
+    }
+    $key = 'quorvel:users:' . $path . ':' . $stat['ino'] . ':' . $stat['mtime'] . ':' . $stat['ctime'] . ':' . $stat['size'];
+    $users = apcu_fetch($key, $found);
+    if (!$found || !is_array($users)) {
+        $users = read_json($path);
+        apcu_store($key, $users, 3600);
+    }
+    return $users;
 }
 
 // Every setting of site.json in the type of its default.
