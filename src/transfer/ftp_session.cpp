@@ -240,13 +240,14 @@ bool FtpSession::Perform(const QString& remote, bool ignoreNotFound) {
     return false;
 }
 
-bool FtpSession::HttpGetFileContents(const QString& url, QString& contents) {
+bool FtpSession::HttpGetFileContents(const QString& url, QString& contents,
+                                     const HttpCredentials& credentials) {
     // Uses a handle of its own, so it may run while a transfer waits.
     ClearError();
     BusyGuard busy(CurrentBusyPointer());
     const bool ok = Guarded(QStringLiteral("HTTPGetFileContents: ") + MaskUrlPassword(url), [&] {
         const HttpFetchOutcome outcome =
-            FetchHttpText(url, QStringLiteral("TALUWebdData"), report_, contents);
+            FetchHttpText(url, QStringLiteral("TALUWebdData"), report_, contents, credentials);
         lastError_ = outcome.error;
         detail_ = outcome.detail;
         return outcome.ok;

@@ -21,6 +21,7 @@
 #include "transfer/curl_handle.h"
 #include "transfer/curl_multi_run.h"
 #include "transfer/ftp_report.h"
+#include "transfer/http_fetch.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,7 +65,8 @@ public:
 
     // Fetches a small text file; false for a failure, a status outside
     // 200-299 or a reply that starts with "<" (an HTML page).
-    bool HttpGetFileContents(const QString& url, QString& contents);
+    bool HttpGetFileContents(const QString& url, QString& contents,
+                             const HttpCredentials& credentials = {});
 
     const RemoteFileInfo& RemoteFindData() const { return findData_; }
     TransferState State() const { return report_.Counters().state; }
