@@ -112,3 +112,4 @@ for n in "${sizes[@]}"; do
   printf 'service_php_peak_rss_%s_records: %s MB\n' "$n" "${peak[$n]}"
 done
 printf 'service_php_peak_rss_5000000_vs_1000000_records: %s x\n' "$(ratio "${peak[5000000]}" "${peak[1000000]}")"
+"$here/load.sh" "$build"
