@@ -97,7 +97,7 @@ TEST_F(SignInTest, RepeatedFailuresWaitLongerWhileOthersAreServed) {
     waited.start();
     EXPECT_EQ(AsBob(QStringLiteral("bob")), kDenied);
     EXPECT_EQ(Ask(AsAnn(QStringLiteral("cmd=GETUSERFOLDERS"))).right(4), QStringLiteral("OK\r\n"));
-    // Once it is over the right password works again; a wrong one starts a longer wait.
+    // Once it is over the right password works again.
     QString answer = kDenied;
     while (answer == kDenied && waited.elapsed() < 5000)
         answer = AsBob(QStringLiteral("bob"));
