@@ -70,6 +70,7 @@ deployed=
 if [[ $(id -u) -eq 0 ]] && id www-data >/dev/null 2>&1; then
   kill "$run_pid" 2>/dev/null || true
   wait "$run_pid" 2>/dev/null || true
+  mkdir -p "$tmp/certs"
   "$py" "$root/tests/security/make_certs.py" "$tmp/certs" >/dev/null
   chmod 711 "$tmp"
   "$root/server/deploy/run-local" "$data" --cert "$tmp/certs/good.pem" --key "$tmp/certs/good.key" \
