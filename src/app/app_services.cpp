@@ -103,6 +103,14 @@ bool AppServices::FetchText(const QString& url, QString& contents) {
     return false;
 }
 
+bool AppServices::FetchOwnText(const QString& url, const QString& user, const QString& password,
+                               QString& contents) {
+    lastError_.clear();
+    if (HTTPGetOwnFileContents(url, HttpCredentials{user, password}, contents)) return true;
+    lastError_ = ftpLastError();
+    return false;
+}
+
 std::optional<UserDetails> AppServices::GetUserFolders() {
     lastError_.clear();
     if (!webData_->Initialise()) {

@@ -48,6 +48,8 @@ public:
     // The login's side: the configuration file and the file list by HTTP,
     // the user's details from the service.
     bool FetchText(const QString& url, QString& contents) override;
+    bool FetchOwnText(const QString& url, const QString& user, const QString& password,
+                      QString& contents) override;
     std::optional<UserDetails> GetUserFolders() override;
     QString LastError() const override { return lastError_; }
 

@@ -272,13 +272,14 @@ void FtpSession::RenewTicketsAfterSilentData() {
     DoClose();
 }
 
-bool FtpSession::HttpGetFileContents(const QString& url, QString& contents) {
+bool FtpSession::HttpGetFileContents(const QString& url, QString& contents,
+                                     const HttpCredentials& credentials) {
     // Uses a handle of its own, so it may run while a transfer waits.
     ClearError();
     BusyGuard busy(CurrentBusyPointer());
     const bool ok = Guarded(QStringLiteral("HTTPGetFileContents: ") + MaskUrlPassword(url), [&] {
         const HttpFetchOutcome outcome =
-            FetchHttpText(url, QStringLiteral("TALUWebdData"), report_, contents);
+            FetchHttpText(url, QStringLiteral("TALUWebdData"), report_, contents, credentials);
         lastError_ = outcome.error;
         detail_ = outcome.detail;
         return outcome.ok;

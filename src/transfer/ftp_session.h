@@ -23,6 +23,7 @@
 #include "transfer/curl_multi_run.h"
 #include "transfer/failure_kind.h"
 #include "transfer/ftp_report.h"
+#include "transfer/http_fetch.h"
 #include "transfer/rate_pacer.h"
 
 #include <QDateTime>
@@ -75,7 +76,8 @@ public:
 
     // Fetches a small text file; false for a failure, a status outside
     // 200-299 or a reply that starts with "<" (an HTML page).
-    bool HttpGetFileContents(const QString& url, QString& contents);
+    bool HttpGetFileContents(const QString& url, QString& contents,
+                             const HttpCredentials& credentials = {});
 
     const RemoteFileInfo& RemoteFindData() const { return findData_; }
     // The hidden name an upload travels under before it is renamed.

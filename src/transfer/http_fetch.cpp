@@ -74,6 +74,26 @@ void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, Bo
     ApplyRateCap(curl);
 }
 
+// An address that names its own user keeps it; otherwise the credentials go
+// with the request.
+void SetCredentials(CURL* curl, const QString& address, const HttpCredentials& credentials) {
+    if (credentials.user.isEmpty() || !QUrl(address, QUrl::TolerantMode).userName().isEmpty())
+        return;
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(curl, CURLOPT_USERNAME, credentials.user.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials.password.toUtf8().constData());
+}
+
+QString RefusalText(const QString& shown, const HttpCredentials& credentials) {
+    if (credentials.user.isEmpty())
+        return QStringLiteral("The service asks for a user ID and password for ") + shown +
+               QStringLiteral(" (HTTP status 401)");
+    return QStringLiteral("The service refused ") + shown + QStringLiteral(" to user ") +
+           credentials.user +
+           QStringLiteral(": the user ID or password is wrong, or the file belongs to another "
+                          "user (HTTP status 401)");
+}
+
 } // namespace
 
 QString HttpAddress(const QString& url) {
@@ -85,7 +105,7 @@ QString HttpAddress(const QString& url) {
 }
 
 HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, FtpReport& report,
-                               QString& contents) {
+                               QString& contents, const HttpCredentials& credentials) {
     HttpFetchOutcome outcome;
     const QString address = HttpAddress(url);
     contents.clear();
@@ -101,6 +121,7 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Prepare(curl.get(), QUrl(address, QUrl::TolerantMode).toEncoded(), userAgent, body, errorBuffer,
             report);
+    SetCredentials(curl.get(), address, credentials);
     QString trustError;
     if (!ApplyTlsTrust(curl.get(), trustError)) {
         outcome.error = QStringLiteral("Could not connect to ") + shown;
@@ -123,6 +144,10 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
     }
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status == 401) {
+        outcome.error = RefusalText(shown, credentials);
+        return outcome;
+    }
     if (status < 200 || status > 299) {
         // A "not found" page must never stand in for a configuration or a list.
         outcome.error = QStringLiteral("Could not get ") + shown +

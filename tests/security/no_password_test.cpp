@@ -191,7 +191,8 @@ TEST(CommandLineRunPasswords, NoOutputOfTheCommandLineRunShowsAPassword) {
         {"ftp.log", ReadFile(home.File("ftp.log"))},
     };
     const QString printedText = outputs.value("standard output and error");
-    EXPECT_TRUE(printedText.contains("Login failed")) << printedText.toStdString();
+    EXPECT_TRUE(printedText.contains("the user ID or password is wrong"))
+        << printedText.toStdString();
     EXPECT_TRUE(printedText.contains("[3/3] Gone: failed"));
     EXPECT_TRUE(outputs.value("ftp.log").contains("site1.dat"));
     ExpectNoPassword(outputs);

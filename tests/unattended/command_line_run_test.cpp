@@ -224,7 +224,8 @@ TEST_F(CommandLineRunTest, ARunThatCannotStartExitsWithTwoAndSaysWhy) {
          "CFG_URL",
          "http://127.0.0.1:1/none.cfg",
          "Could not get details from: http://127.0.0.1:1/none.cfg"},
-        {{"--run-all"}, "Password", "wrong", "Login failed"},
+        // The configuration file is the first to refuse a wrong password, and says so.
+        {{"--run-all"}, "Password", "wrong", "to user ann: the user ID or password is wrong"},
         {{"--run-all"}, "Password", "", "No password for user ann"}, // and no secret store
         {{"--run-all", "--fast"}, "", "", "Exit codes of --run-all"},
         {{"--quiet"}, "", "", "--dry-run and --quiet go with"},
