@@ -21,7 +21,10 @@ CURLcode PerformWithRetries(CURL* curl, FtpReport& report, const std::function<v
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         if (code == CURLE_OK && !BusyStatus(status)) return code;
-        if (ClassifyCurlFailure(code, status, false) == FailureKind::Permanent ||
+        // The body goes to memory: a write fails only when the reply is refused
+        // as too long, and it will be as long again.
+        const bool refused = code == CURLE_WRITE_ERROR;
+        if (ClassifyCurlFailure(code, status, refused) == FailureKind::Permanent ||
             !policy.MayRetry(attempt))
             return code;
         const QString reason = code != CURLE_OK ? CurlErrorText(code, nullptr)

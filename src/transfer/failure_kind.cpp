@@ -44,8 +44,7 @@ bool PermanentCode(CURLcode code) {
     case CURLE_OUT_OF_MEMORY:
     case CURLE_FAILED_INIT:
     case CURLE_ABORTED_BY_CALLBACK:
-    // What cannot be written here, or is larger than we take, will be so again.
-    case CURLE_WRITE_ERROR:
+    // A reply larger than we take will be as large again.
     case CURLE_FILESIZE_EXCEEDED:
     // A server that answers nonsense will answer it again.
     case CURLE_FTP_WEIRD_PASV_REPLY:
