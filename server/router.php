@@ -2,14 +2,14 @@
 // Router for PHP's built-in web server (server/run). Only three kinds of address
 // are answered; everything else, the users file above all, is "not found":
 //   WEB_FOLDER/wd.php     the service script
-//   /cfg/NAME.cfg         a user's configuration file
+//   /cfg/NAME.cfg         a user's configuration file, for its owner only
 //   /NAME/files.txt       a user's file list
 // The same rules as a web server configuration are in server/README.md.
 declare(strict_types=1);
 
 require __DIR__ . '/lib/accounts.php';
 
-use function Quorvel\Service\{cfg_file, data_root, is_valid_user_name, load_site, load_users, user_folder};
+use function Quorvel\Service\{data_root, is_valid_user_name, load_site, load_users, user_folder};
 
 function not_found(int $status = 404, string $text = 'not found'): bool
 {
@@ -55,7 +55,9 @@ function route(): bool
             return true;
         }
         if (preg_match('#^/cfg/([^/]+)\.cfg$#D', $path, $m) === 1 && is_valid_user_name($m[1])) {
-            return serve_text_file(cfg_file($root, $m[1]));
+            $_SERVER['QUORVEL_CFG_USER'] = $m[1];
+            require __DIR__ . '/www/cfg.php';
+            return true;
         }
         if (preg_match('#^/([^/]+)/files\.txt$#D', $path, $m) === 1 && is_valid_user_name($m[1]) &&
             array_key_exists($m[1], load_users($root))) {

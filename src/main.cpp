@@ -3,6 +3,7 @@
 #include "app/account_login.h"
 #include "app/client.h"
 #include "app/command_line.h"
+#include "app/rate_setting.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/no_display.h"
 #include "app/ui/window_ports.h"
@@ -15,6 +16,7 @@
 #include "support/program_home.h"
 #include "support/secret_store.h"
 #include "support/tls_trust.h"
+#include "support/transfer_rate.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -89,11 +91,18 @@ void TakeCaSetting() {
     quorvel::TlsTrust::AddExtraCaFile(file);
 }
 
+// The cap of the settings, unless the command line gave one.
+void TakeLimitRate(const CommandLine& line) {
+    quorvel::TransferRate::Set(
+        line.limitRate.value_or(quorvel::LimitRateSetting(quorvel::ProgramHome::SettingsFile())));
+}
+
 // No widget and no display: the core alone, and no box that waits.
 int RunAll(int argc, char* argv[], const CommandLine& line) {
     QCoreApplication app(argc, argv);
     ChooseHome(line);
     TakeCaSetting();
+    TakeLimitRate(line);
     // A keyring that would have to ask for its password counts as absent at
     // once: nobody is there to answer.
     const auto secrets = quorvel::MakeDesktopSecretStore(kUnattendedStoreWait);
@@ -150,6 +159,7 @@ int main(int argc, char* argv[]) {
     quorvel::WindowInstance instance(quorvel::ProgramHome::Folder());
     if (!instance.Claim()) return LeaveToOpenWindow(instance, line.scheduled);
     TakeCaSetting();
+    TakeLimitRate(line);
     // A locked keyring may ask the user to open it; past this the password
     // stays in the owner-only settings file instead of blocking the start.
     const auto secrets = quorvel::MakeDesktopSecretStore(std::chrono::seconds(30));

@@ -3,7 +3,8 @@
 // through the window offscreen.
 //
 // run.sh starts the service with user "bench" and sets the environment:
-//   ENGINE_BENCH_HTTP       "127.0.0.1:PORT" of wd.php
+//   ENGINE_BENCH_HTTP       "127.0.0.1:PORT" of wd.php, or "https://localhost:PORT"
+//   ENGINE_BENCH_CA         the CA file that an https service's certificate comes from
 //   ENGINE_BENCH_FTP        "127.0.0.1:PORT" of the FTP server
 //   ENGINE_BENCH_FTP_PASSWORD
 //   ENGINE_BENCH_USER_DIR   the user's folder on disk (r<i>.dat and w<i>.dat)
@@ -15,6 +16,7 @@
 #include "app/ui/frm_web_data_client.h"
 #include "support/ini_store.h"
 #include "support/program_home.h"
+#include "support/tls_trust.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,10 +147,18 @@ size_t Discard(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
+// The address of wd.php as the client forms it from the HTTP server's text.
+QString ServiceBase() {
+    const QString server = Env("ENGINE_BENCH_HTTP");
+    return (server.contains(QStringLiteral("://")) ? server : QStringLiteral("http://") + server) +
+           QStringLiteral("/wd/wd.php?user=bench&pwd=bench&dt=1&filelocation=1");
+}
+
 void BM_CurlNewData(benchmark::State& state) {
-    const QString base = QStringLiteral("http://") + Env("ENGINE_BENCH_HTTP") +
-                         QStringLiteral("/wd/wd.php?user=bench&pwd=bench&dt=1&filelocation=1");
+    const QString base = ServiceBase();
     CURL* curl = curl_easy_init();
+    const QByteArray ca = Env("ENGINE_BENCH_CA").toUtf8();
+    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "TALUQuorvel");
     for (auto _ : state) {
@@ -288,6 +298,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (!quorvel::Env("ENGINE_BENCH_CA").isEmpty())
+        quorvel::TlsTrust::SetExtraCaFiles({quorvel::Env("ENGINE_BENCH_CA")});
     const QString peak = QStringLiteral("--peak-records=");
     for (const QString& arg : app.arguments())
         if (arg.startsWith(peak)) return quorvel::PeakRun(arg.mid(peak.size()).toInt());

@@ -8,7 +8,9 @@
 #   "Complete file" through the engine against curl downloading them (and
 #   against curl also finding each file first and syncing it to disk before
 #   renaming it, as the described download does); and the peak memory of a run
-#   of 1,000 and of 10,000 records.
+#   of 1,000 and of 10,000 records. As root, the 1,000-record run again against
+#   the production deployment (server/deploy/run-local: nginx, php-fpm with
+#   APCu, over https) next to curl sending the same requests to it.
 # Medians of three runs. Every file lives in a temporary folder removed at exit.
 set -euo pipefail
 build=$1
@@ -27,12 +29,8 @@ data="$tmp/data"
 "$root/server/add-user" bench bench --data "$data" --season '' --ftp-password bench-ftp \
     --quorvel "$build/src/quorvel" >/dev/null
 user_dir="$data/users/bench"
-# Every request checks the password; at PHP's default hashing cost that check
-# alone would take most of each request's time, on both sides alike. The
-# cheapest cost leaves the client's own work to be measured.
-php -r '$f = $argv[1]; $u = json_decode(file_get_contents($f), true);
-  $u["bench"]["password_hash"] = password_hash("bench", PASSWORD_BCRYPT, ["cost" => 4]);
-  file_put_contents($f, json_encode($u, JSON_PRETTY_PRINT));' "$data/users.json"
+# The account keeps the production hashing cost (bcrypt 10): the service
+# remembers a successful check, so only the first request of a run pays it.
 "$py" - "$user_dir" <<'PY'
 import os, sys
 folder = sys.argv[1]
@@ -68,15 +66,38 @@ bench="$build/bench/engine/engine_bench"
 peak1k=$("$bench" --peak-records=1000)
 peak10k=$("$bench" --peak-records=10000)
 
-"$py" - "$tmp/out.json" "$peak1k" "$peak10k" <<'PY'
+deployed=
+if [[ $(id -u) -eq 0 ]] && id www-data >/dev/null 2>&1; then
+  kill "$run_pid" 2>/dev/null || true
+  wait "$run_pid" 2>/dev/null || true
+  mkdir -p "$tmp/certs"
+  "$py" "$root/tests/security/make_certs.py" "$tmp/certs" >/dev/null
+  chmod 711 "$tmp"
+  "$root/server/deploy/run-local" "$data" --cert "$tmp/certs/good.pem" --key "$tmp/certs/good.key" \
+      >"$tmp/run.out" 2>&1 &
+  run_pid=$!
+  for _ in $(seq 600); do grep -q 'Ctrl+C stops' "$tmp/run.out" 2>/dev/null && break; sleep 0.1; done
+  https=$(sed -n 's|^HTTPS: \(https://localhost:[0-9]*\)/|\1|p' "$tmp/run.out")
+  [[ -n $https ]] || { echo "engine bench: the deployment did not start" >&2; cat "$tmp/run.out" >&2; exit 1; }
+  ENGINE_BENCH_HTTP=$https ENGINE_BENCH_CA="$tmp/certs/ca.pem" "$bench" \
+      --benchmark_filter='BM_(Engine|Curl)NewData' --benchmark_out="$tmp/deployed.json" \
+      --benchmark_out_format=json --benchmark_report_aggregates_only=true \
+      --benchmark_enable_random_interleaving=true >/dev/null 2>"$tmp/bench.err" ||
+    { cat "$tmp/bench.err" >&2; exit 1; }
+  deployed="$tmp/deployed.json"
+fi
+
+"$py" - "$tmp/out.json" "$peak1k" "$peak10k" "$deployed" <<'PY'
 import json, sys
-runs = json.load(open(sys.argv[1]))["benchmarks"]
-med = {}
-for r in runs:
-    if r.get("error_occurred"):
-        sys.exit(f"engine bench: {r['run_name']} failed: {r.get('error_message')}")
-    if r.get("aggregate_name") == "median":
-        med[r["run_name"].split("/")[0]] = r["real_time"]  # milliseconds
+def medians(path):
+    med = {}
+    for r in json.load(open(path))["benchmarks"]:
+        if r.get("error_occurred"):
+            sys.exit(f"engine bench: {r['run_name']} failed: {r.get('error_message')}")
+        if r.get("aggregate_name") == "median":
+            med[r["run_name"].split("/")[0]] = r["real_time"]  # milliseconds
+    return med
+med = medians(sys.argv[1])
 def show(label, ours, anchor, per=None):
     a, b = med[ours], med[anchor]
     print(f"{label}: {a:.0f} ms")
@@ -93,4 +114,7 @@ p1, p10 = int(sys.argv[2]) / 1024, int(sys.argv[3]) / 1024
 print(f"engine_peak_rss_1000_records: {p1:.1f} MB")
 print(f"engine_peak_rss_10000_records: {p10:.1f} MB")
 print(f"engine_peak_rss_10000_vs_1000_records: {p10 / p1:.2f} x")
+if sys.argv[4]:
+    med = medians(sys.argv[4])
+    show("engine_new_data_1000_records_deployed_https", "BM_EngineNewData", "BM_CurlNewData", 1000)
 PY

@@ -3,10 +3,12 @@
 # GETDATA of 1,000,000 and 5,000,000 new records through the reference service
 # (server/run, one PHP process) fetched into a file, against PHP's web server
 # serving the same reply bytes as a static file in the same run (best of five
-# each), and the peak memory of the service's PHP process. Every request checks
-# the user's password (bcrypt, cost 10): that fixed part is measured on its own
-# too (a GETUSERFOLDERS request). Every file lives in a temporary folder
-# removed at exit.
+# each), and the peak memory of the service's PHP process. The account has the
+# production password cost (bcrypt 10); the service remembers a successful
+# check, so the first request pays it and the timed ones find it remembered.
+# The sign-in part of a request is measured on its own too (GETUSERFOLDERS).
+# Then load.sh: many stations at once against the deployment. Every file lives
+# in a temporary folder removed at exit.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -112,3 +114,4 @@ for n in "${sizes[@]}"; do
   printf 'service_php_peak_rss_%s_records: %s MB\n' "$n" "${peak[$n]}"
 done
 printf 'service_php_peak_rss_5000000_vs_1000000_records: %s x\n' "$(ratio "${peak[5000000]}" "${peak[1000000]}")"
+"$here/load.sh" "$build"

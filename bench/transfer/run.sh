@@ -27,3 +27,25 @@ for name, ours, anchor in pairs:
     print(f"transfer_{name}_{anchor}: {b:.3f} s")
     print(f"transfer_{name}_ratio: {a / b:.2f} x")
 PY
+
+# Transfers over a bad link; each figure against its bound.
+"$build/bench/transfer/field_bench" --benchmark_format=json --benchmark_out="$out" >/dev/null
+/usr/bin/python3 - "$out" <<'PY'
+import json, sys
+runs = {r["run_name"]: r for r in json.load(open(sys.argv[1]))["benchmarks"]}
+for name, r in runs.items():
+    if r.get("error_occurred"):
+        sys.exit("transfer bench: %s failed: %s" % (name, r.get("error_message")))
+print("transfer_resume_moved_ratio: %.3f x" % runs["resume_after_cuts/iterations:1"]["moved_ratio"])
+drop = runs["dropped_connections/iterations:1"]
+print("transfer_drop_complete_runs: %.1f %%" % (100 * drop["complete_share"]))
+print("transfer_drop_traffic_ratio: %.3f x" % drop["traffic_ratio"])
+for kb, label in ((64, "64k"), (1024, "1m")):
+    for bench, kind in (("cap", "ftp"), ("webdata_cap", "webdata")):
+        cap = runs["%s/%d/iterations:1" % (bench, kb)]
+        print("transfer_cap_%s_%s_lowest_ratio: %.3f x" % (kind, label, cap["lowest_ratio"]))
+        print("transfer_cap_%s_%s_highest_ratio: %.3f x" % (kind, label, cap["highest_ratio"]))
+ftps = runs["ftps_vsftpd/iterations:1"]
+print("transfer_ftps_vsftpd_failures: %d" % ftps["failed"])
+print("transfer_ftps_vsftpd_refused_reuse: %d" % ftps["refused_reuse"])
+PY

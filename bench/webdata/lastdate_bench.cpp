@@ -1,5 +1,6 @@
 // The last date of a large data file (WD_BENCH_BIGFILE, made by run.sh):
-// ours, read backwards, against reading the whole file line by line.
+// ours, read backwards, against reading the whole file line by line; and of a
+// large file with no dates at its end (WD_BENCH_UNDATED).
 #include "webdata/line_dates.h"
 #include "webdata/talu_web_data.h"
 
@@ -30,6 +31,22 @@ void BM_LastDateInFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LastDateInFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A large file none of whose last lines has a date (a layout the reader does
+// not know): the walk back gives up at its bound, whatever the file's size.
+void BM_LastDateOfUndatedFile(benchmark::State& state) {
+    quorvel::CTALUWebData web;
+    const QString file = QString::fromLocal8Bit(std::getenv("WD_BENCH_UNDATED"));
+    for (auto _ : state) {
+        const QString date = web.LastDateInFile(file, 0, 0, quorvel::kDateTime, 1);
+        if (date != QLatin1String("-")) {
+            state.SkipWithError("a date was found");
+            break;
+        }
+        benchmark::DoNotOptimize(date);
+    }
+}
+BENCHMARK(BM_LastDateOfUndatedFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The whole file read front to back in large blocks, remembering the last
 // non-empty line, then its date: what a reader from the start has to do.

@@ -104,7 +104,17 @@ with open(sys.argv[1], "wb") as f:
         f.write(block)
     f.write(b"2009-12-31 23:59:59,1.0\r\n")
 PY
-WD_BENCH_BIGFILE="$big" "$build/bench/webdata/webdata_lastdate_bench" --benchmark_format=json \
+# 256 MB of lines without a date after one dated record.
+undated="$tmp/undated.dat"
+"$py" - "$undated" <<'PY'
+import sys
+block = b"header,line\r\n" * (1048576 // 13)
+with open(sys.argv[1], "wb") as f:
+    f.write(b"2006-05-01 10:20:30,1.0\r\n")
+    for _ in range(256):
+        f.write(block)
+PY
+WD_BENCH_UNDATED="$undated" WD_BENCH_BIGFILE="$big" "$build/bench/webdata/webdata_lastdate_bench" --benchmark_format=json \
   --benchmark_out="$tmp/last.json" --benchmark_out_format=json >/dev/null
 ours_us=$(json_field "$tmp/last.json" BM_LastDateInFile real_time)
 full_ms=$(json_field "$tmp/last.json" BM_WholeFileRead real_time)
@@ -126,6 +136,23 @@ printf 'whole_file_read_last_date_1gb: %.1f ms\n' "$full_ms"
 printf 'tail_n1_1gb: %s ms\n' "$tail_ms"
 printf 'webdata_last_date_1gb_vs_whole_read: %s x\n' "$(ratio "$ours_ms" "$full_ms")"
 printf 'webdata_last_date_1gb_vs_tail: %s x\n' "$(ratio "$ours_ms" "$tail_ms")"
+undated_us=$(json_field "$tmp/last.json" BM_LastDateOfUndatedFile real_time)
+undated_tail_ms=$("$py" - "$undated" <<'PY'
+import subprocess, sys, time
+best = None
+for _ in range(20):
+    t = time.perf_counter()
+    subprocess.run(["tail", "-n", "1", sys.argv[1]], capture_output=True, check=True)
+    d = time.perf_counter() - t
+    best = d if best is None else min(best, d)
+print(f"{best * 1000:.3f}")
+PY
+)
+rm -f "$undated"
+printf 'webdata_last_date_undated_256mb: %.1f us\n' "$undated_us"
+printf 'tail_n1_undated_256mb: %s ms\n' "$undated_tail_ms"
+printf 'webdata_last_date_undated_256mb_vs_tail: %s x\n' \
+  "$(ratio "$("$py" -c "print(float('$undated_us')/1000)")" "$undated_tail_ms")"
 
 # The same ingest over TLS, against curl over the same https server.
 "$here/tls_run.sh" "$build"

@@ -14,6 +14,13 @@ const SITE_DEFAULTS = [
     'http_server' => '127.0.0.1:8080',
     'ftp_server' => '127.0.0.1:2121',
     'web_folder' => '/wd',
+    // Serve configuration files without credentials, as services before
+    // owner-only files did. They carry the FTP password: see server/README.md.
+    'open_cfg_files' => false,
+    // How long a successful password check is remembered, in seconds (0: never).
+    'auth_remember_seconds' => 300,
+    // The first wait after repeated failed sign-ins; it doubles with each one more.
+    'failure_delay_seconds' => 1.0,
 ];
 // Names that the web paths of the service use themselves.
 const RESERVED_NAMES = ['cfg', 'wd', 'users'];
@@ -88,20 +95,40 @@ function write_file_atomically(string $path, string $text, int $mode): void
     }
 }
 
+// The accounts; under php-fpm decoded once per version of the file and kept in
+// APCu, so that a service of thousands of users does not decode them all for
+// every request. The tools replace the file by renaming, which changes its inode.
 /** @return array<string,array<string,mixed>> */
 function load_users(string $root): array
 {
-    return read_json(users_file($root));
+    $path = users_file($root);
+    $stat = function_exists('apcu_enabled') && apcu_enabled() ? @stat($path) : false;
+    if ($stat === false) {
+        return read_json($path);
+    }
+    $key = 'quorvel:users:' . $path . ':' . $stat['ino'] . ':' . $stat['mtime'] . ':' . $stat['ctime'] . ':' . $stat['size'];
+    $users = apcu_fetch($key, $found);
+    if (!$found || !is_array($users)) {
+        $users = read_json($path);
+        apcu_store($key, $users, 3600);
+    }
+    return $users;
 }
 
-/** @return array{http_server:string,ftp_server:string,web_folder:string} */
+// Every setting of site.json in the type of its default.
+/** @return array<string,mixed> */
 function load_site(string $root): array
 {
-    $site = read_json($root . '/site.json') + SITE_DEFAULTS;
-    return array_map('strval', array_intersect_key($site, SITE_DEFAULTS)) + SITE_DEFAULTS;
+    $site = array_intersect_key(read_json($root . '/site.json'), SITE_DEFAULTS) + SITE_DEFAULTS;
+    foreach (SITE_DEFAULTS as $key => $default) {
+        $value = is_scalar($site[$key]) ? $site[$key] : $default;
+        settype($value, gettype($default));
+        $site[$key] = $value;
+    }
+    return $site;
 }
 
-/** @param array<string,string> $site */
+/** @param array<string,mixed> $site */
 function save_site(string $root, array $site): void
 {
     write_json($root . '/site.json', array_intersect_key($site + SITE_DEFAULTS, SITE_DEFAULTS));
@@ -129,19 +156,19 @@ function ftp_password_hash(string $password): string
 
 // The five lines a client reads at log-in: FTP server, FTP user, FTP password
 // (enciphered), HTTP server, web folder.
-/** @param array<string,string> $site @param array<string,mixed> $account */
+/** @param array<string,mixed> $site @param array<string,mixed> $account */
 function cfg_text(array $site, string $name, array $account): string
 {
     return implode("\r\n", [$site['ftp_server'], $name, (string) $account['ftp_password_cipher'],
         $site['http_server'], $site['web_folder']]) . "\r\n";
 }
 
-/** @param array<string,string> $site */
+/** @param array<string,mixed> $site */
 function write_cfg_files(string $root, array $site): void
 {
     @mkdir($root . '/cfg', 0755, true);
     foreach (load_users($root) as $name => $account) {
-        write_file_atomically(cfg_file($root, (string) $name), cfg_text($site, (string) $name, $account), 0644);
+        write_file_atomically(cfg_file($root, (string) $name), cfg_text($site, (string) $name, $account), 0600);
     }
 }
 

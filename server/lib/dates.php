@@ -298,8 +298,16 @@ function before_hour24(string $text): ?string
     return preg_match('/^\s*(?:(.*\S)\s+)?24:00(?::00)?\s*$/D', $text, $m) ? ($m[1] ?? '') : null;
 }
 
+// Seconds may carry a fraction ("10:20:30.5"); it is read and left out, so a
+// record dates to its whole second, as the client reads it and asks for it.
+function without_fraction(string $text): string
+{
+    return str_contains($text, '.') ? (string) preg_replace('/(\d:\d\d:\d\d)\.\d+/', '$1', $text) : $text;
+}
+
 function time_value(string $text, bool $dayFirst): float
 {
+    $text = without_fraction($text);
     if (before_hour24($text) !== null) {
         return 1.0;
     }
@@ -309,6 +317,7 @@ function time_value(string $text, bool $dayFirst): float
 
 function date_value(string $text, bool $dayFirst): float
 {
+    $text = without_fraction($text);
     $before = before_hour24($text);
     if ($before === '') {
         return 0.0;
@@ -342,9 +351,27 @@ function field(array $fields, int $index): string
     return $fields[$index];
 }
 
+// From 1 January 100 to 31 December 9999, the client's calendar: a value
+// outside it (a day count of 99999999, say) is no date on either side.
+function in_calendar(float $value): bool
+{
+    static $first = null, $last = null;
+    $first ??= (float) days_from_civil(100, 1, 1);
+    $last ??= (float) days_from_civil(9999, 12, 31);
+    $day = date_part($value);
+    return is_finite($value) && $day >= $first && $day <= $last;
+}
+
 // The date value of a line in a layout; null when the line yields none (fewer
-// than two fields, a layout without dates, a missing or unreadable field).
+// than two fields, a layout without dates, a missing or unreadable field, a
+// date outside the calendar).
 function line_date(string $line, int $type, bool $dayFirst = true): ?float
+{
+    $value = layout_date($line, $type, $dayFirst);
+    return $value !== null && in_calendar($value) ? $value : null;
+}
+
+function layout_date(string $line, int $type, bool $dayFirst): ?float
 {
     $f = line_fields($line);
     if (count($f) < 2) {

@@ -203,8 +203,10 @@ final class RecordFilter
 }
 
 // Reads a file forward in blocks and hands whole lines to the filter. Lines end
-// at LF, CR LF or CR; the last line may lack its line end. Memory stays bounded
-// by the block size and the line limit, whatever the size of the file.
+// at LF, CR LF or CR. A last line without its line end is held back: the logger
+// is still writing it, and a client that kept it cut would never get the rest.
+// Memory stays bounded by the block size and the line limit, whatever the size
+// of the file.
 function filter_file($stream, RecordFilter $filter, RecordSink $sink): void
 {
     $carry = '';
@@ -216,7 +218,10 @@ function filter_file($stream, RecordFilter $filter, RecordSink $sink): void
         }
         $end = $chunk === '' && feof($stream);
         $text = $carry . $chunk;
-        $cut = $end ? strlen($text) : last_line_end($text);
+        $cut = $end ? last_line_end_at_end($text) : last_line_end($text);
+        if ($cut < 0 && $end) {
+            return;
+        }
         if ($cut < 0) {
             $carry = $text;
             if (strlen($carry) > LINE_LIMIT) {
@@ -257,13 +262,21 @@ function drop_first_line(string $text): string
 function last_line_end(string $text): int
 {
     $lf = strrpos($text, "\n");
-    $cr = strrpos($text, "\r", -2);
+    $cr = strlen($text) < 2 ? false : strrpos($text, "\r", -2);
     $cut = max($lf === false ? -1 : $lf, $cr === false ? -1 : $cr);
     return $cut < 0 ? -1 : $cut + 1;
 }
 
-// The last non-empty line of a file, read backwards from its end; '' when there
-// is none, null when the line is longer than the line limit.
+// The same at the end of the file, where a CR is a whole line end: nothing more
+// is coming to join it.
+function last_line_end_at_end(string $text): int
+{
+    return str_ends_with($text, "\r") ? strlen($text) : last_line_end($text);
+}
+
+// The last non-empty whole line of a file, read backwards from its end (a last
+// line still being written is not one yet); '' when there is none, null when
+// the line is longer than the line limit.
 function last_line(string $path): ?string
 {
     $stream = fopen($path, 'rb');
@@ -271,7 +284,7 @@ function last_line(string $path): ?string
         throw new \RuntimeException('cannot open');
     }
     try {
-        $end = fstat($stream)['size']; // not filesize(): PHP caches that
+        $end = whole_lines_end($stream, fstat($stream)['size']); // not filesize(): PHP caches that
         // Skip the line ends at the end of the file.
         while ($end > 0) {
             $start = max(0, $end - 4096);
@@ -304,4 +317,22 @@ function last_line(string $path): ?string
     } finally {
         fclose($stream);
     }
+}
+
+// The end of the file's last line end, reading back from $size; 0 when the file
+// has none.
+function whole_lines_end($stream, int $size): int
+{
+    $end = $size;
+    while ($end > 0) {
+        $start = max(0, $end - 4096);
+        fseek($stream, $start);
+        $block = (string) fread($stream, $end - $start);
+        $cut = max((int) strrpos("\0" . $block, "\r"), (int) strrpos("\0" . $block, "\n"));
+        if ($cut > 0) {
+            return $start + $cut;
+        }
+        $end = $start;
+    }
+    return 0;
 }

@@ -11,6 +11,7 @@ namespace Quorvel\Service;
 
 require_once __DIR__ . '/accounts.php';
 require_once __DIR__ . '/records.php';
+require_once __DIR__ . '/sign_in.php';
 
 const LOCATION_SEASON = 3;
 
@@ -84,18 +85,19 @@ final class Refusal extends \RuntimeException
 {
 }
 
-/** @param array<string,mixed> $query */
-function answer_request(array $query, string $root): void
+/** @param array<string,mixed> $query @param array<string,mixed> $server */
+function answer_request(array $query, string $root, array $server = []): void
 {
     $reply = new Reply();
     try {
         $users = load_users($root);
+        $gate = sign_in_gate($root, load_site($root));
+        $name = text_parameter($query, 'user');
+        $account = $gate->signIn($users, $name, text_parameter($query, 'pwd'), client_address($server));
     } catch (AccountError) {
         $reply->nok('the service has no readable users file');
         return;
     }
-    $name = text_parameter($query, 'user');
-    $account = authenticate($users, $name, text_parameter($query, 'pwd'));
     if ($account === null) {
         $reply->nok('unknown user or wrong password');
         return;

@@ -75,7 +75,7 @@ bool AccountLogin::GetSecureFTPDetails(AccountFields& f) {
     lastError_.clear();
     if (f.gotSecure) return true;
     QString body;
-    if (!service_.FetchText(f.cfgUrl, body)) {
+    if (!service_.FetchOwnText(f.cfgUrl, f.userId, f.password, body)) {
         lastError_ = service_.LastError();
         return false;
     }

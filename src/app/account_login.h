@@ -62,6 +62,10 @@ public:
     virtual void Configure(const AccountSettings& account) = 0;
     // A plain GET of a small text file; false with LastError().
     virtual bool FetchText(const QString& url, QString& contents) = 0;
+    // The same with the user's credentials: the service gives a configuration
+    // file to its owner only.
+    virtual bool FetchOwnText(const QString& url, const QString& user, const QString& password,
+                              QString& contents) = 0;
     // GETUSERFOLDERS with the configured user; nullopt with LastError().
     virtual std::optional<UserDetails> GetUserFolders() = 0;
     virtual QString LastError() const = 0;

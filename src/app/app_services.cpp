@@ -74,6 +74,11 @@ void AppServices::SetViews(TraceView* status, TraceView* ftpTrace, ProgressView*
     Attach();
 }
 
+void AppServices::SetTransferProgress(ProgressView* transferProgress) {
+    transferProgress_ = transferProgress;
+    Attach();
+}
+
 void AppServices::Attach() {
     ftp_->SetDisplay(ftpTrace_, transferProgress_);
 }
@@ -105,6 +110,14 @@ bool AppServices::FetchText(const QString& url, QString& contents) {
     lastError_.clear();
     if (ftp_->HttpGetFileContents(url, contents)) return true;
     lastError_ = ftp_->LastError();
+    return false;
+}
+
+bool AppServices::FetchOwnText(const QString& url, const QString& user, const QString& password,
+                               QString& contents) {
+    lastError_.clear();
+    if (HTTPGetOwnFileContents(url, HttpCredentials{user, password}, contents)) return true;
+    lastError_ = ftpLastError();
     return false;
 }
 

@@ -39,6 +39,8 @@ public:
     // FTP module's trace (switched by "Trace") and status; transferProgress:
     // transfers, received records and zip steps. Any may be null.
     void SetViews(TraceView* status, TraceView* ftpTrace, ProgressView* transferProgress);
+    // Only the view of a transfer's progress (a terminal line for the command line).
+    void SetTransferProgress(ProgressView* transferProgress);
     // Hands the FTP module its displays again.
     void Attach();
 
@@ -50,6 +52,8 @@ public:
     // The login's side: the configuration file and the file list by HTTP,
     // the user's details from the service.
     bool FetchText(const QString& url, QString& contents) override;
+    bool FetchOwnText(const QString& url, const QString& user, const QString& password,
+                      QString& contents) override;
     std::optional<UserDetails> GetUserFolders() override;
     QString LastError() const override { return lastError_; }
 

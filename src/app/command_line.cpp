@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "support/transfer_rate.h"
+
 #include <QCommandLineParser>
 
 namespace quorvel {
@@ -28,10 +30,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption quiet(QStringLiteral("quiet"));
     const QCommandLineOption caFile(QStringLiteral("ca-file"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption limitRate(QStringLiteral("limit-rate"), {}, QStringLiteral("RATE"));
     const QCommandLineOption encipher(QStringLiteral("encipher"), {}, QStringLiteral("TEXT"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({home, caFile, runAll, dryRun, quiet, encipher, help, version});
+    parser.addOptions({home, caFile, limitRate, runAll, dryRun, quiet, encipher, help, version});
     for (const char* name : kQtValueOptions)
         parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("VALUE")));
     for (const char* name : kQtSwitches)
@@ -53,6 +56,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(home)) line.home = parser.values(home).constLast();
     if (parser.isSet(caFile)) line.caFile = parser.values(caFile).constLast();
+    if (parser.isSet(limitRate)) {
+        const QString given = parser.values(limitRate).constLast();
+        line.limitRate = ParseRate(given);
+        if (!line.limitRate) {
+            line.error =
+                QStringLiteral("--limit-rate: '%1' is not a rate such as 64K or 1M.").arg(given);
+            return line;
+        }
+    }
     line.runAll = parser.isSet(runAll);
     line.dryRun = parser.isSet(dryRun);
     line.quiet = parser.isSet(quiet);
@@ -69,8 +81,9 @@ QString UsageText(const QString& version) {
                "Quorvel %1\n"
                "Keeps data-logger files in step with your account on the web service.\n"
                "\n"
-               "Usage: quorvel [/S] [--home DIR] [--ca-file FILE]\n"
-               "       quorvel --run-all [--home DIR] [--ca-file FILE] [--dry-run] [--quiet]\n"
+               "Usage: quorvel [/S] [--home DIR] [--ca-file FILE] [--limit-rate RATE]\n"
+               "       quorvel --run-all [--home DIR] [--ca-file FILE] [--limit-rate RATE]\n"
+               "                         [--dry-run] [--quiet]\n"
                "       quorvel --encipher TEXT | --version | --help\n"
                "\n"
                "  /S               start minimised and work on the schedule\n"
@@ -79,6 +92,10 @@ QString UsageText(const QString& version) {
                "  --ca-file FILE   also trust the certificate authorities in FILE (PEM) for\n"
                "                   https and FTP over TLS, as for a private service; the\n"
                "                   setting CAFile does the same\n"
+               "  --limit-rate RATE\n"
+               "                   move no more than RATE bytes a second (64K, 1M) over\n"
+               "                   FTP, HTTP and the web service; the Options tab's\n"
+               "                   \"Limit transfers to\" does the same\n"
                "  --run-all        sign in, run all files of the list and end, without a\n"
                "                   window or a display (for cron or a systemd timer); one\n"
                "                   line per file and a summary on standard output\n"

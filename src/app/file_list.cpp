@@ -201,7 +201,7 @@ std::optional<AppError> FileList::LoadLocalDates(const QString& applicationFolde
         if (!id) return AppError{kOverflow, where};
         for (FileRecord& record : records_) {
             if (record.FileID == *id) {
-                record.FileDateLocal = FileField(tokens, 12);
+                record.FileDateLocal = LocalDateOfLine(tokens);
                 break;
             }
         }

@@ -75,9 +75,10 @@ public:
     // again (when it still fits), every other one in UTF-8.
     std::optional<AppError> WriteTo(const QString& path) const;
 
-    // Sets FileDateLocal of every record from the FileDate that the list
-    // "files.txt" in the application folder holds for the same identifier (the
-    // last such line wins). No local list is no error.
+    // Sets FileDateLocal of every record from the date of this PC's copy that
+    // the list "files.txt" in the application folder holds for the same
+    // identifier (the last such line wins): its own local date when the line
+    // has one, else its FileDate. No local list is no error.
     std::optional<AppError> LoadLocalDates(const QString& applicationFolder);
 
     QString LoadedFile;       // the list file in use

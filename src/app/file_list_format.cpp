@@ -106,7 +106,7 @@ QString FormatListNumber(std::int32_t value) {
 }
 
 QString FormatFileRecordLine(const FileRecord& r) {
-    const QStringList fields{
+    QStringList fields{
         FormatListNumber(r.FileID),
         QString::number(r.Active),
         FieldText(r.Name),
@@ -122,7 +122,14 @@ QString FormatFileRecordLine(const FileRecord& r) {
         FieldText(r.FileDate),
         QString::number(r.SpareNumber),
     };
+    // The list's date is the service's; a download that failed left this
+    // PC's copy older, and the next run must still see that.
+    if (r.FileDateLocal != r.FileDate) fields << FieldText(r.FileDateLocal);
     return fields.join(kListFieldSeparator);
+}
+
+QString LocalDateOfLine(const QStringList& tokens) {
+    return FileField(tokens, tokens.size() > kListLocalDateField ? kListLocalDateField : kFileDate);
 }
 
 namespace {
@@ -194,6 +201,9 @@ ParsedRecordLine ParseFileRecordLine(const QString& line) {
         }
         SetNumber(parsed.record, field, *number);
     }
+    // A list this program saved may carry this PC's date of the file too.
+    if (tokens.size() > kListLocalDateField)
+        parsed.record.FileDateLocal = tokens.at(kListLocalDateField);
     return parsed;
 }
 

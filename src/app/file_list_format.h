@@ -18,6 +18,10 @@ namespace quorvel {
 
 inline constexpr QChar kListFieldSeparator = u'~';
 inline constexpr int kListFieldCount = 14;
+// After the fourteen fields a line may carry this PC's own date of the file,
+// when it differs from the list's date (FileDate, field 12). A reader that
+// knows only fourteen fields leaves it alone.
+inline constexpr int kListLocalDateField = 14;
 // A line with fewer fields than this is no record line.
 inline constexpr int kListMinimumFields = 6;
 // Longer lines are not read: no record comes near it, and it bounds the memory
@@ -28,8 +32,9 @@ inline constexpr qsizetype kMaxListLineBytes = 1 << 20;
 // one trailing blank: " 12 ", "-5 ".
 QString FormatListNumber(std::int32_t value);
 
-// One record as a line, without the line end. FileDateLocal is not written; a
-// "~" or line break inside a text is written as "-" or a blank.
+// One record as a line, without the line end. FileDateLocal is written as a
+// fifteenth field only when it differs from FileDate; a "~" or line break
+// inside a text is written as "-" or a blank.
 QString FormatFileRecordLine(const FileRecord& record);
 
 // True when the whole text (blanks around it allowed) is a decimal number,
@@ -49,8 +54,12 @@ struct ParsedRecordLine {
     int failedField = -1;
 };
 
+// The date this PC's copy of the file had when the list line was written: the
+// fifteenth field when the line has one, else the list's date (field 12).
+QString LocalDateOfLine(const QStringList& tokens);
+
 // Comment and header lines (too few fields, or a first field that is no number)
-// give kNotRecord.
+// give kNotRecord. A fifteenth field, when there is one, is FileDateLocal.
 ParsedRecordLine ParseFileRecordLine(const QString& line);
 
 // A list file's bytes as lines (split at CR LF, LF or CR; a leading byte-order

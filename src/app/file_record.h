@@ -43,7 +43,8 @@ struct FileRecord {
     std::int16_t Upload = 0;   // UploadRule
     QString Folder;            // for kLocationOther: absolute, or under the data folder
     QString FileDate;          // the service's date of its copy, as the list states it
-    QString FileDateLocal;     // this PC's date for the same FileID; never written
+    QString FileDateLocal;     // this PC's date for the same FileID; saved only where
+                               // it differs from FileDate, read back by LoadLocalDates
     std::int32_t SpareNumber = 0;
 
     bool operator==(const FileRecord&) const = default;

@@ -83,6 +83,9 @@ struct WaitLengths {
     std::chrono::milliseconds messageBox{5000}; // self-closing message box
     std::chrono::milliseconds firstTick{60000}; // scheduler's first tick after start
     std::chrono::milliseconds tick{10000};      // scheduler's later ticks
+    // The first pause before a transient failure is tried again; each later
+    // one doubles it (support/retry_policy.h).
+    std::chrono::milliseconds retryPause{1000};
 };
 
 class Clock {

@@ -97,6 +97,8 @@ void CurlFtpEvents::OnText(const char* data, size_t size) {
         OnStatus(static_cast<int>(FtpStatus::ConnectingToServer), address, 0);
     } else if (line.startsWith(QStringLiteral("Connected to "))) {
         OnStatus(static_cast<int>(FtpStatus::ConnectedToServer), AddressOfConnected(line), 0);
+    } else if (line.startsWith(QStringLiteral("SSL connection using TLSv1.3"))) {
+        tls13_ = true;
     } else if (line.startsWith(QStringLiteral("Closing connection"))) {
         OnStatus(static_cast<int>(FtpStatus::ClosingConnection), QString(), 0);
         OnStatus(static_cast<int>(FtpStatus::ConnectionClosed), QString(), 0);

@@ -32,6 +32,10 @@ public:
     // Makes the running call end at curl's next progress report.
     void RequestAbort() { abort_ = true; }
     void ClearAbort() { abort_ = false; }
+    // True once a connection of this session negotiated TLS 1.3, whose session
+    // tickets a server may take as good for one resumption only.
+    bool Tls13() const { return tls13_; }
+    void ForgetTls() { tls13_ = false; }
     // True when a command went out or a reply or data came in since the last ask.
     bool TakeActivity() { return std::exchange(active_, false); }
     void NoteActivity() { active_ = true; }
@@ -49,6 +53,7 @@ private:
     bool connectionLost_ = false;
     bool abort_ = false;
     bool active_ = false;
+    bool tls13_ = false;
     curl_off_t lastDown_ = 0;
     curl_off_t lastUp_ = 0;
 };

@@ -31,7 +31,7 @@ long CurlMultiRun::NextWaitMs() const {
 }
 
 CurlRunResult CurlMultiRun::Run(CURL* easy, std::chrono::milliseconds stallLimit,
-                                const std::function<bool()>& sawActivity) {
+                                const std::function<bool()>& sawActivity, RatePacer* pacer) {
     using Steady = std::chrono::steady_clock;
     CurlRunResult result;
     if (multi_ == nullptr || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
@@ -40,6 +40,7 @@ CurlRunResult CurlMultiRun::Run(CURL* easy, std::chrono::milliseconds stallLimit
     }
     Steady::time_point lastSign = Steady::now();
     for (;;) {
+        if (pacer != nullptr && pacer->MayContinue()) curl_easy_pause(easy, CURLPAUSE_CONT);
         int running = 0;
         if (curl_multi_perform(multi_, &running) != CURLM_OK) {
             result.code = CURLE_FAILED_INIT;
@@ -52,14 +53,16 @@ CurlRunResult CurlMultiRun::Run(CURL* easy, std::chrono::milliseconds stallLimit
         }
         if (running == 0) break;
         const Steady::time_point now = Steady::now();
-        if (sawActivity()) {
+        const bool paused = pacer != nullptr && pacer->Paused();
+        if (sawActivity() || paused) {
             lastSign = now;
         } else if (now - lastSign >= stallLimit) {
             result.code = CURLE_OPERATION_TIMEDOUT;
             result.stalled = true;
             break;
         }
-        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(NextWaitMs()), nullptr);
+        const long wait = paused ? std::clamp(pacer->WaitMs(), 1L, kLongestWaitMs) : NextWaitMs();
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait), nullptr);
     }
     curl_multi_remove_handle(multi_, easy);
     return result;

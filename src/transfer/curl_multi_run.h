@@ -15,9 +15,14 @@
 // the millisecond (curl's own response and low-speed limits count in whole
 // seconds).
 //
+// It lets a transfer that a RatePacer paused go on when the cap allows; time
+// spent so paused is no stall.
+//
 // Use:
 //   CurlMultiRun runner;          // one per connection; destroying it closes it
-//   const CurlRunResult r = runner.Run(easy, limit, [&] { return TakeActivity(); });
+//   const CurlRunResult r = runner.Run(easy, limit, [&] { return TakeActivity(); }, &pacer);
+
+#include "transfer/rate_pacer.h"
 
 #include <curl/curl.h>
 
@@ -42,7 +47,7 @@ public:
     // Runs the handle's prepared transfer to its end. sawActivity tells whether
     // anything moved (a command, a reply, data) since it was last asked.
     CurlRunResult Run(CURL* easy, std::chrono::milliseconds stallLimit,
-                      const std::function<bool()>& sawActivity);
+                      const std::function<bool()>& sawActivity, RatePacer* pacer = nullptr);
 
 private:
     long NextWaitMs() const;

@@ -48,4 +48,9 @@ bool HTTPGetFileContents(const QString& url, QString& contents) {
     return ProcessFtpSession().HttpGetFileContents(url, contents);
 }
 
+bool HTTPGetOwnFileContents(const QString& url, const HttpCredentials& credentials,
+                            QString& contents) {
+    return ProcessFtpSession().HttpGetFileContents(url, contents, credentials);
+}
+
 } // namespace quorvel

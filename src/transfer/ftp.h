@@ -39,5 +39,8 @@ bool ftpRemoteFileExists(const QString& remote);
 bool ftpRemoteFileSize(const QString& remote, std::int64_t& size);
 QString ftpLastError();
 bool HTTPGetFileContents(const QString& url, QString& contents);
+// The same with the user's own credentials (a configuration file is served to its owner only).
+bool HTTPGetOwnFileContents(const QString& url, const HttpCredentials& credentials,
+                            QString& contents);
 
 } // namespace quorvel

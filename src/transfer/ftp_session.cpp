@@ -58,6 +58,7 @@ void FtpSession::SetDetails(const QString& server, const QString& user, const QS
     user_ = user;
     password_ = password;
     report_.SetTracing(trace);
+    if (changed) renameRefused_ = false;
     // A connection made with other details must not serve the next transfer.
     if (changed && ids_.internet != 0) {
         if (depth_ == 0)
@@ -125,11 +126,13 @@ bool FtpSession::DoOpen() {
     BusyGuard busy(CurrentBusyPointer());
     report_.Status(QStringLiteral("Connecting to internet..."));
     if (!CreateHandle()) {
+        lastCode_ = CURLE_FAILED_INIT;
         Fail(QStringLiteral("Could not connect to internet"));
         return false;
     }
     if (!events_.Attach(curl_->get(), FtpHostName(server_))) {
         ids_.callback = -1;
+        lastCode_ = CURLE_FAILED_INIT;
         Fail(QStringLiteral("Failed to set callback"));
         return false;
     }
@@ -137,6 +140,7 @@ bool FtpSession::DoOpen() {
     report_.Status(QStringLiteral("Connecting to ") + ShownServer() + QStringLiteral("..."));
     QString trustError;
     if (!ApplyTlsTrust(curl_->get(), trustError)) {
+        lastCode_ = CURLE_SSL_CACERT_BADFILE;
         Fail(QStringLiteral("Failed ftp access to ") + ShownServer());
         detail_ = trustError;
         return false;
@@ -211,6 +215,7 @@ void FtpSession::DoClose() {
     }
     runner_.reset(); // closes the connection it holds
     curl_.reset();
+    events_.ForgetTls();
 }
 
 // Runs the prepared call. A success drops the reason an earlier try of the
@@ -222,11 +227,21 @@ bool FtpSession::Perform(const QString& remote, bool ignoreNotFound) {
     curl_easy_setopt(
         curl, CURLOPT_URL,
         (remote.isEmpty() ? FtpServerUrl(server_) : FtpFileUrl(server_, remote)).constData());
+    pacer_.Start(); // a cap changed in the Options tab counts from the next call
     errorBuffer_[0] = '\0';
     localError_.clear();
+    localWriteFailed_ = false;
     events_.BeginCall();
-    const CurlRunResult run =
-        runner_->Run(curl, StallLimit(), [this] { return events_.TakeActivity(); });
+    const CurlRunResult run = runner_->Run(
+        curl, StallLimit(), [this] { return events_.TakeActivity(); }, &pacer_);
+    lastCode_ = run.code;
+    lastResponse_ = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &lastResponse_);
+    curl_off_t down = 0;
+    curl_off_t up = 0;
+    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &down);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &up);
+    bytesMoved_ += down + up;
     if (run.code == CURLE_OK) {
         detail_.clear();
         return true;
@@ -236,17 +251,35 @@ bool FtpSession::Perform(const QString& remote, bool ignoreNotFound) {
         detail_ = localError_.isEmpty() ? CurlErrorText(run.code, errorBuffer_) : localError_;
     if (closeRequested_ && detail_.isEmpty())
         detail_ = QStringLiteral("The connection was closed during the transfer");
-    if (events_.ConnectionLost() || run.stalled) DoClose();
+    // 522: the server refused a data connection that did not resume the
+    // control connection's TLS session; a new log-in brings a fresh one. Under
+    // TLS 1.3 a broken data connection may have used up its session ticket
+    // without handing over the next one (see RenewTicketsAfterSilentData), so
+    // the try after it logs in again too.
+    if (events_.ConnectionLost() || run.stalled || lastResponse_ == 522 || events_.Tls13())
+        DoClose();
     return false;
 }
 
-bool FtpSession::HttpGetFileContents(const QString& url, QString& contents) {
+// Under TLS 1.3 a server such as vsftpd (require_ssl_reuse) lets each session
+// ticket resume one data connection only, and a new ticket reaches us only
+// from a data connection we read from. After an upload or an empty download
+// none came: the next data connection would be refused (522), so the next
+// transfer logs in again and starts with the fresh tickets of the log-in.
+void FtpSession::RenewTicketsAfterSilentData() {
+    if (!events_.Tls13()) return;
+    report_.Trace(QStringLiteral("TLS 1.3: a new log-in for the next data connection's session"));
+    DoClose();
+}
+
+bool FtpSession::HttpGetFileContents(const QString& url, QString& contents,
+                                     const HttpCredentials& credentials) {
     // Uses a handle of its own, so it may run while a transfer waits.
     ClearError();
     BusyGuard busy(CurrentBusyPointer());
     const bool ok = Guarded(QStringLiteral("HTTPGetFileContents: ") + MaskUrlPassword(url), [&] {
         const HttpFetchOutcome outcome =
-            FetchHttpText(url, QStringLiteral("TALUWebdData"), report_, contents);
+            FetchHttpText(url, QStringLiteral("TALUWebdData"), report_, contents, credentials);
         lastError_ = outcome.error;
         detail_ = outcome.detail;
         return outcome.ok;

@@ -17,13 +17,18 @@
 // an event stops the running transfer and closes once it has ended.
 
 #include "support/ports.h"
+#include "support/retry_policy.h"
 #include "transfer/curl_ftp_events.h"
 #include "transfer/curl_handle.h"
 #include "transfer/curl_multi_run.h"
+#include "transfer/failure_kind.h"
 #include "transfer/ftp_report.h"
+#include "transfer/http_fetch.h"
+#include "transfer/rate_pacer.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +40,7 @@ namespace quorvel {
 struct RemoteFileInfo {
     QString name;
     std::int64_t size = 0;
+    bool sizeKnown = false;
     QDateTime modified; // invalid when the server did not say
 };
 
@@ -53,8 +59,14 @@ public:
 
     bool Open();
     void Close();
-    // The local file is replaced only by a completely received copy.
+    // The local file is replaced only by a completely received copy. A
+    // transient failure is tried again (retry_policy.h), continuing from the
+    // bytes already received (partial_download.h).
     bool Download(const QString& remote, const QString& local);
+    // The file goes to a hidden temporary name beside the remote one and is
+    // renamed over it when whole; a server that refuses the rename gets the
+    // file under its own name. A broken upload of a large file continues by
+    // appending to the temporary file.
     bool Upload(const QString& local, const QString& remote);
     bool RemoteFileExists(const QString& remote);
     bool RemoteFileSize(const QString& remote, std::int64_t& size);
@@ -64,10 +76,16 @@ public:
 
     // Fetches a small text file; false for a failure, a status outside
     // 200-299 or a reply that starts with "<" (an HTML page).
-    bool HttpGetFileContents(const QString& url, QString& contents);
+    bool HttpGetFileContents(const QString& url, QString& contents,
+                             const HttpCredentials& credentials = {});
 
     const RemoteFileInfo& RemoteFindData() const { return findData_; }
+    // The hidden name an upload travels under before it is renamed.
+    static QString UploadTempName(const QString& remote);
     TransferState State() const { return report_.Counters().state; }
+    // Bytes that crossed the data connections since the session was made
+    // (both ways, every try): what a link paid by the byte was charged.
+    std::int64_t BytesMoved() const { return bytesMoved_; }
     bool IsOpen() const { return ids_.internet != 0 && ids_.connection != 0; }
 
 private:
@@ -88,12 +106,24 @@ private:
     void DoClose();
     bool CreateHandle();
     void ConfigureHandle();
+    // What one try of an operation came to.
+    enum class Step { Done, OpenFailed, FindFailed, TransferFailed };
     bool FindWithRetries(const QString& remote, bool& openFailed);
     bool FindOnce(const QString& remote);
+    bool DownloadWithRetries(const QString& remote, const QString& local, const QString& text);
+    Step DownloadOnce(const QString& remote, const QString& local, const QString& text);
     bool GetOnce(const QString& remote, const QString& local);
-    bool PutOnce(const QString& local, const QString& remote);
+    bool UploadWithRetries(const QString& local, const QString& remote, const QString& text);
+    bool PutVia(const QString& local, const QString& remote, bool mayResume);
+    std::int64_t TempBytesToKeep(const QString& temp, std::int64_t size);
+    bool PutOnce(const QString& local, const QString& remote, std::int64_t from,
+                 const QStringList& after);
+    // After a failed try: true when it is tried again (after the pause).
+    bool RetryAfter(const RetryPolicy& policy, int attempt, const QString& what);
+    FailureKind LastKind() const;
     bool Perform(const QString& remote, bool ignoreNotFound = false);
     void TransferDone();
+    void RenewTicketsAfterSilentData();
     void LogTransfer(const QString& text);
     bool RefuseNested();
     bool Guarded(const QString& where, const std::function<bool()>& body);
@@ -110,12 +140,18 @@ private:
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     long handlesMade_ = 0;
     long connectionsMade_ = 0;
+    std::int64_t bytesMoved_ = 0;
+    RatePacer pacer_; // the bandwidth cap of the running transfer
 
     QString server_, user_, password_;
     QString lastError_;
     QString detail_;
     QString localError_;
     RemoteFileInfo findData_;
+    CURLcode lastCode_ = CURLE_OK;
+    long lastResponse_ = 0;
+    bool localWriteFailed_ = false; // our side could not store what came
+    bool renameRefused_ = false;    // this server keeps uploads under their own name
 
     int depth_ = 0;
     bool closeRequested_ = false;

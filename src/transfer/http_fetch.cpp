@@ -3,6 +3,8 @@
 #include "support/masked_text.h"
 #include "support/paths.h"
 #include "transfer/curl_handle.h"
+#include "transfer/curl_rate.h"
+#include "transfer/curl_retry.h"
 #include "transfer/curl_tls.h"
 
 #include <QStringDecoder>
@@ -12,8 +14,21 @@ namespace quorvel {
 
 namespace {
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<QByteArray*>(body)->append(data, static_cast<qsizetype>(size * count));
+struct Body {
+    QByteArray bytes;
+    bool tooLong = false;
+};
+
+// Stops the transfer (curl sees fewer bytes taken than given) once the reply
+// grows past the limit, also when no length was announced.
+size_t AppendBody(char* data, size_t size, size_t count, void* state) {
+    auto* body = static_cast<Body*>(state);
+    const auto n = static_cast<qsizetype>(size * count);
+    if (body->bytes.size() + n > kMaxHttpTextBytes) {
+        body->tooLong = true;
+        return 0;
+    }
+    body->bytes.append(data, n);
     return size * count;
 }
 
@@ -31,7 +46,7 @@ int PumpEvents(void* report, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 0;
 }
 
-void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, QByteArray& body,
+void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, Body& body,
              char* errorBuffer, FtpReport& report) {
     const long waitMs =
         std::max<long>(1, static_cast<long>(CurrentClock().Waits().replyGap.count()));
@@ -49,11 +64,34 @@ void Prepare(CURL* curl, const QByteArray& address, const QString& userAgent, QB
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, waitMs);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, waitS);
+    // A reply that announces more is refused before its body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t{kMaxHttpTextBytes});
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, PumpEvents);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &report);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    ApplyRateCap(curl);
+}
+
+// An address that names its own user keeps it; otherwise the credentials go
+// with the request.
+void SetCredentials(CURL* curl, const QString& address, const HttpCredentials& credentials) {
+    if (credentials.user.isEmpty() || !QUrl(address, QUrl::TolerantMode).userName().isEmpty())
+        return;
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(curl, CURLOPT_USERNAME, credentials.user.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials.password.toUtf8().constData());
+}
+
+QString RefusalText(const QString& shown, const HttpCredentials& credentials) {
+    if (credentials.user.isEmpty())
+        return QStringLiteral("The service asks for a user ID and password for ") + shown +
+               QStringLiteral(" (HTTP status 401)");
+    return QStringLiteral("The service refused ") + shown + QStringLiteral(" to user ") +
+           credentials.user +
+           QStringLiteral(": the user ID or password is wrong, or the file belongs to another "
+                          "user (HTTP status 401)");
 }
 
 } // namespace
@@ -67,7 +105,7 @@ QString HttpAddress(const QString& url) {
 }
 
 HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, FtpReport& report,
-                               QString& contents) {
+                               QString& contents, const HttpCredentials& credentials) {
     HttpFetchOutcome outcome;
     const QString address = HttpAddress(url);
     contents.clear();
@@ -79,17 +117,26 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
     // A password in the address never reaches a trace or a message.
     const QString shown = MaskUrlPassword(address);
     report.Trace(QStringLiteral("Getting: ") + shown);
-    QByteArray body;
+    Body body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Prepare(curl.get(), QUrl(address, QUrl::TolerantMode).toEncoded(), userAgent, body, errorBuffer,
             report);
+    SetCredentials(curl.get(), address, credentials);
     QString trustError;
     if (!ApplyTlsTrust(curl.get(), trustError)) {
         outcome.error = QStringLiteral("Could not connect to ") + shown;
         outcome.detail = trustError;
         return outcome;
     }
-    const CURLcode code = curl_easy_perform(curl.get());
+    // A try that fails leaves what it received; the next starts from nothing.
+    const CURLcode code = PerformWithRetries(curl.get(), report, [&body] { body = Body{}; });
+    if (body.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+        outcome.error = QStringLiteral("Could not get ") + shown +
+                        QStringLiteral(": the reply is longer than ") +
+                        QString::number(kMaxHttpTextBytes / (1024 * 1024)) +
+                        QStringLiteral(" MiB, too long for a configuration file or file list");
+        return outcome;
+    }
     if (code != CURLE_OK) {
         outcome.error = QStringLiteral("Could not connect to ") + shown;
         outcome.detail = CurlErrorText(code, errorBuffer);
@@ -97,13 +144,17 @@ HttpFetchOutcome FetchHttpText(const QString& url, const QString& userAgent, Ftp
     }
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status == 401) {
+        outcome.error = RefusalText(shown, credentials);
+        return outcome;
+    }
     if (status < 200 || status > 299) {
         // A "not found" page must never stand in for a configuration or a list.
         outcome.error = QStringLiteral("Could not get ") + shown +
                         QStringLiteral(": HTTP status ") + QString::number(status);
         return outcome;
     }
-    contents = DecodeText(body);
+    contents = DecodeText(body.bytes);
     if (contents.startsWith(QLatin1Char('<'))) {
         report.Trace(
             QStringLiteral("HTTPGetFileContents - found html tag, so file not there ???: ") +

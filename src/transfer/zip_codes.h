@@ -3,8 +3,9 @@
 //
 // Intended use (the processing engine):
 //   before an upload of a zipped record:  ZipForUpload(local, progress) zips the
-//     file or pattern into ZipFileName(local); on IsZipError(code) the status is
-//     ZipUploadErrorText(...), else both names become their ZipFileName forms
+//     file or pattern into ZipFileName(local); unless the result is ok (an
+//     error, or nothing to pack) the status is ZipUploadErrorText(...), else
+//     both names become their ZipFileName forms
 //   after a download of a zipped record:  UnzipAfterDownload(localZip, progress);
 //     on IsZipError(code) the status is ZipErrorText(code, "UnZip")
 // Codes below 100 are success or a warning, 140 means nothing to do, every

@@ -28,6 +28,7 @@ ZipStepResult ZipForUpload(const QString& local, ProgressView* progress) {
     result.zipFile = ZipFileName(local);
     result.code = ZipFiles({local}, result.zipFile, StartProgress(progress));
     FinishProgress(progress);
+    result.ok = !IsZipError(result.code) && result.code != kZipNothingToDo;
     return result;
 }
 

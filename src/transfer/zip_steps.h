@@ -11,9 +11,12 @@ namespace quorvel {
 struct ZipStepResult {
     int code = 0;
     QString zipFile;
+    bool ok = false; // zipFile holds the files as they are now, and may be sent
 };
 
-// Packs the data file (or pattern) into ZipFileName(local).
+// Packs the data file (or pattern) into ZipFileName(local). Nothing to pack
+// (code 140) is no success here: an older archive left beside the data file
+// would otherwise go up as if it were new.
 ZipStepResult ZipForUpload(const QString& local, ProgressView* progress);
 // ZipErrorText(code, "Zip") + CR LF + "File:" + local + CR LF + "ZipFile:" + zip file.
 QString ZipUploadErrorText(const ZipStepResult& result, const QString& local);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <algorithm>
 
@@ -11,16 +12,41 @@ namespace quorvel::append_note {
 namespace {
 
 constexpr qint64 kBlock = 4096;
+// The bytes before the noted length that tie the note to its file.
+constexpr qint64 kTail = 64;
 
-std::optional<qint64> ReadNote(const QString& dataFile) {
+struct Note {
+    qint64 length = -1; // -1: the note was cut short while it was written
+    QByteArray tail;
+};
+
+// The last bytes of [0, length) of the file; nullopt when they cannot be read.
+std::optional<QByteArray> TailBefore(QFile& file, qint64 length) {
+    const qint64 start = std::max<qint64>(0, length - kTail);
+    if (!file.seek(start)) return std::nullopt;
+    QByteArray tail = file.read(length - start);
+    if (tail.size() != length - start) return std::nullopt;
+    return tail;
+}
+
+std::optional<Note> ReadNote(const QString& dataFile) {
     QFile note(NotePath(dataFile));
     if (!note.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = note.read(32);
-    bool ok = false;
-    const qint64 length = text.trimmed().toLongLong(&ok);
+    const QList<QByteArray> lines = note.read(4 * kTail).split('\n');
     // A note cut short while it was written: no record was appended yet.
-    if (!ok || !text.endsWith('\n') || length < 0) return -1;
-    return length;
+    if (lines.size() != 3 || !lines[2].isEmpty()) return Note{};
+    bool ok = false;
+    const qint64 length = lines[0].toLongLong(&ok);
+    if (!ok || length < 0) return Note{};
+    return Note{length, QByteArray::fromHex(lines[1])};
+}
+
+// Whether the file still holds, before the noted length, the bytes it held
+// when the note was written. A file replaced since (a whole-file download, an
+// edit) is not the one that was appended to: the note says nothing about it.
+bool StillTheFileNoted(QFile& file, const Note& note) {
+    const std::optional<QByteArray> tail = TailBefore(file, note.length);
+    return tail && *tail == note.tail;
 }
 
 // Just past the last LF in [from, end) of the file, or from when there is none.
@@ -47,9 +73,13 @@ QString NotePath(const QString& dataFile) {
 }
 
 bool Begin(const QString& dataFile, qint64 lengthBefore) {
+    QFile data(dataFile);
+    if (!data.open(QIODevice::ReadOnly)) return false;
+    const std::optional<QByteArray> tail = TailBefore(data, lengthBefore);
+    if (!tail) return false;
     QFile note(NotePath(dataFile));
     if (!note.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray text = QByteArray::number(lengthBefore) + '\n';
+    const QByteArray text = QByteArray::number(lengthBefore) + '\n' + tail->toHex() + '\n';
     const bool ok = note.write(text) == text.size() && note.flush();
     note.close();
     if (!ok) note.remove();
@@ -61,14 +91,14 @@ void End(const QString& dataFile) {
 }
 
 std::optional<qint64> WholeLength(const QString& dataFile) {
-    const std::optional<qint64> before = ReadNote(dataFile);
-    if (!before) return std::nullopt;
+    const std::optional<Note> note = ReadNote(dataFile);
+    if (!note) return std::nullopt;
     QFile file(dataFile);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const qint64 size = file.size();
     // A note cut short, or a file that is no longer the one appended to.
-    if (*before < 0 || size <= *before) return size;
-    return AfterLastLineEnd(file, *before, size);
+    if (note->length < 0 || size <= note->length || !StillTheFileNoted(file, *note)) return size;
+    return AfterLastLineEnd(file, note->length, size);
 }
 
 bool Repair(const QString& dataFile) {

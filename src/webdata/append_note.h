@@ -4,7 +4,10 @@
 // removes it; one that is killed leaves it, and the next run cuts the file back
 // to the end of its last whole record before it reads the file's last date.
 //
-// The note is a hidden file in the data file's folder (".NAME.appending").
+// The note is a hidden file in the data file's folder (".NAME.appending"). It
+// also holds the last bytes before that length, so that it is read only for
+// the file it was written for: a file replaced since (a whole-file download,
+// an edit) is never cut.
 
 #include <QString>
 
@@ -13,7 +16,8 @@
 namespace quorvel::append_note {
 
 QString NotePath(const QString& dataFile);
-// Writes the note; false when it cannot be written.
+// Writes the note for the file as it is now (lengthBefore at most its size);
+// false when it cannot be written.
 bool Begin(const QString& dataFile, qint64 lengthBefore);
 void End(const QString& dataFile);
 // When a note says an append was cut off: the length of the file up to the

@@ -21,6 +21,8 @@ public:
     // that never got its blank line): it was consumed, but belongs to what
     // follows the body. Empty once taken.
     QByteArray TakeGivenBack();
+    // Whether the chunk being read still announces data bytes.
+    bool InData() const { return stage_ == Stage::Data && remaining_ > 0; }
 
 private:
     enum class Stage { Size, Data, DataEnd, Trailer, Done };

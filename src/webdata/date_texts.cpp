@@ -32,27 +32,39 @@ QString WithoutFraction(const QString& text) {
 
 } // namespace
 
-DateValue MyTimeValue(const QString& given) {
+DateValue MyTimeValue(const QString& given, DateErrors errors) {
     const QString text = WithoutFraction(given);
     if (BeforeHour24(text)) return 1.0;
     if (const std::optional<DateValue> v = ParseDateText(text)) return TimePart(*v);
-    WriteLogFile(QStringLiteral("Time error: ") + given);
+    if (errors == DateErrors::kLog) WriteLogFile(QStringLiteral("Time error: ") + given);
     return 0;
 }
 
-DateValue MyDateValue(const QString& given) {
+DateValue MyDateValue(const QString& given, DateErrors errors) {
     const QString text = WithoutFraction(given);
     const std::optional<QString> before = BeforeHour24(text);
     if (before && before->isEmpty()) return 0;
     if (const std::optional<DateValue> v = ParseDateText(before ? *before : text))
         return DatePart(*v);
-    WriteLogFile(QStringLiteral("Date error:") + given);
+    if (errors == DateErrors::kLog) WriteLogFile(QStringLiteral("Date error:") + given);
     return 0;
 }
 
-DateValue DateTimeValue(const QString& text) {
+DateValue DateTimeValue(const QString& text, DateErrors errors) {
     if (text == QLatin1String("0")) return 0;
-    return MyTimeValue(text) + MyDateValue(text);
+    return MyTimeValue(text, errors) + MyDateValue(text, errors);
+}
+
+DateValue MyTimeValue(const QString& text) {
+    return MyTimeValue(text, DateErrors::kLog);
+}
+
+DateValue MyDateValue(const QString& text) {
+    return MyDateValue(text, DateErrors::kLog);
+}
+
+DateValue DateTimeValue(const QString& text) {
+    return DateTimeValue(text, DateErrors::kLog);
 }
 
 // A value outside the calendar has no text of its own; it shows as no date.

@@ -87,7 +87,7 @@ QStringList LineFields(const QString& line) {
     return unquoted.split(separator);
 }
 
-LineDate DateOfLine(const QString& line, int dataType) {
+LineDate DateOfLine(const QString& line, int dataType, DateErrors errors) {
     LineDate result;
     const QStringList f = LineFields(line);
     if (f.size() < 2) return result;
@@ -97,10 +97,10 @@ LineDate DateOfLine(const QString& line, int dataType) {
     case kDateTime:
     case kGemini:
     case kTeksmart:
-        result.value = DateTimeValue(f.at(0));
+        result.value = DateTimeValue(f.at(0), errors);
         break;
     case kDateComma:
-        result.value = MyDateValue(f.at(0)) + MyTimeValue(f.at(1));
+        result.value = MyDateValue(f.at(0), errors) + MyTimeValue(f.at(1), errors);
         break;
     case kYmdhm:
         result.value = YmdhmDate(f);

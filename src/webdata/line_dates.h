@@ -2,6 +2,7 @@
 // The date of one data-file line in each of the nine layouts.
 
 #include "support/date_value.h"
+#include "webdata/date_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,8 +38,9 @@ QStringList LineFields(const QString& line);
 // Reads the date of a line. A missing field or a field that is not a number
 // where one is needed throws WebDataError. Types other than 1 to 8 read no
 // date and count as found; a line of fewer than two fields, or whose date lies
-// outside the calendar, is not found.
-LineDate DateOfLine(const QString& line, int dataType);
+// outside the calendar, is not found. Unreadable date texts are logged unless
+// errors says kQuiet.
+LineDate DateOfLine(const QString& line, int dataType, DateErrors errors = DateErrors::kLog);
 
 // Whether the types reads a date from each line (1 to 8).
 inline bool ReadsDates(int dataType) {

@@ -33,6 +33,8 @@ void OutputFile::Open(const QString& path, Mode mode, bool& created) {
     created = !QFileInfo::exists(path);
     pending_.clear();
     pending_.reserve(static_cast<std::size_t>(kGather) + 4096);
+    // A replaced file keeps its kind too: the local copy stays one kind of file.
+    lineEnd_ = created ? QByteArrayLiteral("\r\n") : LineEndInUse(path);
     if (mode == Mode::kReplace) {
         auto file = std::make_unique<ReplacingFile>(path);
         if (!file->Open()) throw WebDataError(file->ErrorText());
@@ -53,18 +55,37 @@ void OutputFile::Open(const QString& path, Mode mode, bool& created) {
     // on, since a failed write is cut back all the same.
     noted_ = append_note::Begin(path, whole_);
     append_ = std::move(file);
-    if (needsLineEnd) pending_.append("\r\n");
+    if (needsLineEnd) Gather(lineEnd_);
+}
+
+void OutputFile::Gather(QByteArrayView bytes) {
+    pending_.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
 }
 
 void OutputFile::WriteLine(QByteArrayView line) {
-    pending_.append(line.data(), static_cast<std::size_t>(line.size()));
-    pending_.append("\r\n", 2);
+    Gather(line);
+    Gather(lineEnd_);
     if (pending_.size() >= static_cast<std::size_t>(kGather)) Flush();
 }
 
+// Each CR LF of the lines becomes the file's line end.
+void OutputFile::GatherWithLineEnd(QByteArrayView crLfLines) {
+    qsizetype from = 0;
+    for (qsizetype cr; (cr = crLfLines.indexOf("\r\n", from)) >= 0; from = cr + 2) {
+        Gather(crLfLines.sliced(from, cr - from));
+        Gather(lineEnd_);
+    }
+    Gather(crLfLines.sliced(from));
+}
+
 void OutputFile::WriteLines(QByteArrayView lines) {
+    if (lineEnd_ != "\r\n") {
+        GatherWithLineEnd(lines);
+        if (pending_.size() >= static_cast<std::size_t>(kGather)) Flush();
+        return;
+    }
     if (lines.size() < kRunAsItIs) {
-        pending_.append(lines.data(), static_cast<std::size_t>(lines.size()));
+        Gather(lines);
         if (pending_.size() >= static_cast<std::size_t>(kGather)) Flush();
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
-// The data file a GETDATA reply's records go to. Each record ends with CR LF
-// and is written whole; writes are gathered so a large reply costs few calls.
+// The data file a GETDATA reply's records go to. Each record is written whole
+// with the line end the file already uses (CR LF for a new file), so a file
+// written with LF stays one kind of file; writes are gathered so a large reply
+// costs few calls.
 //
 // Appending (a file with dates): whatever ends the reply early, the file ends
 // at the end of the last whole record written. A failed write is cut back at
@@ -41,8 +43,11 @@ public:
     // One record, without its line end. Throws WebDataError when the file
     // cannot be written; the file is then cut back and closed.
     void WriteLine(QByteArrayView line);
-    // Whole records that already end with CR LF, written as they are.
+    // Whole records that each end with CR LF; written as they are into a CR LF
+    // file, with the file's own line end into another.
     void WriteLines(QByteArrayView lines);
+    // The line end records get: "\r\n", "\n" or "\r".
+    QByteArray LineEnd() const { return lineEnd_; }
     // The reply ended with its final line: writes what is gathered and
     // closes; a replacing file takes the old one's place. Throws WebDataError.
     void Close();
@@ -52,6 +57,8 @@ public:
 
 private:
     void Write(const char* bytes, qint64 size);
+    void Gather(QByteArrayView bytes);
+    void GatherWithLineEnd(QByteArrayView crLfLines);
     void Flush();
     [[noreturn]] void Fail();
     void Finish();
@@ -62,6 +69,7 @@ private:
     qint64 whole_ = 0;    // length of the appended file up to its last whole record
     bool noted_ = false;  // an append note was written
     std::string pending_; // clear() keeps its capacity, so gathering never reallocates
+    QByteArray lineEnd_ = QByteArrayLiteral("\r\n");
 };
 
 } // namespace quorvel

@@ -36,6 +36,13 @@ bool ReplyStream::IsEmpty() const {
     return pos_ >= text_.size() && raw_.isEmpty();
 }
 
+ReplyStream::Rest ReplyStream::RestOfEndedReply() const {
+    if (mode_ != Mode::kBody || !afterFinal_) return Rest::kNone;
+    const bool moreBody =
+        framing_.kind == Framing::kChunked ? decoder_.InData() : framing_.kind == Framing::kLength;
+    return moreBody ? Rest::kMoreBody : Rest::kFramingEnd;
+}
+
 QByteArray ReplyStream::Unconsumed() const {
     return text_.mid(pos_) + raw_;
 }

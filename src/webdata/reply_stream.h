@@ -60,6 +60,12 @@ public:
     // framing ends (at once when no reply is being read). Text left over
     // from before goes to the sink's OnDropped.
     void ExpectReply(LineSink& sink);
+    // What is still to come of a reply whose final line has been read:
+    // nothing, only the end of its framing, or body bytes its framing still
+    // announces. Until the framing ends, whatever comes next on the
+    // connection is counted as that reply's body.
+    enum class Rest { kNone, kFramingEnd, kMoreBody };
+    Rest RestOfEndedReply() const;
     // The received text not yet cut into lines.
     QByteArray Unconsumed() const;
     bool IsEmpty() const;

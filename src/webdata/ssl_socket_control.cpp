@@ -36,7 +36,8 @@ bool TrustedConfiguration(QSslConfiguration& config, QString& error) {
 } // namespace
 
 SslSocketControl::SslSocketControl(int index, QObject* parent)
-    : SocketControl(parent), index_(index) {
+    : SocketControl(parent), gate_(socket_, [this] { AnnounceArrival(); }, kReadBufferLimit),
+      index_(index) {
     socket_.setReadBufferSize(kReadBufferLimit);
     connect(&socket_, &QSslSocket::encrypted, this, &SslSocketControl::OnEncrypted);
     connect(&socket_, &QSslSocket::readyRead, this, &SslSocketControl::OnReadyRead);
@@ -78,6 +79,7 @@ void SslSocketControl::Connect() {
     peerClosed_ = false;
     verified_ = false;
     sslErrors_.clear();
+    gate_.Restart();
     if (!QSslSocket::supportsSsl()) {
         FailLater(QStringLiteral("No secure connection to ") + Peer() +
                   QStringLiteral(": TLS is not available on this computer"));
@@ -107,7 +109,7 @@ bool SslSocketControl::SendData(const QByteArray& bytes) {
 }
 
 QByteArray SslSocketControl::GetData() {
-    return socket_.readAll();
+    return gate_.Take();
 }
 
 void SslSocketControl::Refresh() {

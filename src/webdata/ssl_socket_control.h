@@ -8,6 +8,7 @@
 // nothing is ever sent over a connection that was not verified. There is no
 // way to accept a certificate that failed.
 
+#include "webdata/read_gate.h"
 #include "webdata/socket_control.h"
 
 #include <QList>
@@ -51,6 +52,7 @@ private:
     QString Describe(QAbstractSocket::SocketError error) const;
 
     QSslSocket socket_;
+    ReadGate gate_;
     int index_;
     int port_ = 443;
     QString host_;

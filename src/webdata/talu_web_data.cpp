@@ -26,8 +26,10 @@ CTALUWebData::CTALUWebData(QObject* parent) : QObject(parent) {
 }
 
 CTALUWebData::~CTALUWebData() {
+    // A reply still coming is cut off here: its whole appended records stay,
+    // but a file being replaced keeps its old contents.
     try {
-        output_.Close();
+        output_.Abandon();
     } catch (const WebDataError&) {
         // The object is going away; there is no one left to tell.
     }

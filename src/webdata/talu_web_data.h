@@ -137,7 +137,10 @@ private:
     void SendReply(const QString& line);
     // Connection.
     bool OpenConnection();
+    // Connects and waits for the outcome; the socket's state at the end.
+    int ConnectAndWait(const ServiceAddress& target);
     bool ChooseEncryption(const ServiceAddress& target);
+    void AwaitEndOfLastReply();
     bool WaitForReply();
     bool ReplyCameMeanwhile();
     void PumpOnce();
@@ -165,6 +168,7 @@ private:
     // Dates.
     bool GetDateFromLine(const QString& line, DateValue& date);
     DateValue GetLastDateInFile(const QString& file);
+    DateValue WalkBackForDate(const QString& file);
     void RepairTornAppend(const QString& file);
     // Traces and reports.
     void TraceSent(const QString& text);
@@ -204,6 +208,7 @@ private:
     QString lastCommand_;
     QString lastError_;
     QString connectError_; // why the latest connection failed, when the socket said
+    int connectErrorNumber_ = -1; // the socket's error number with it
     QDateTime deadline_;
     DateValue serverLastDate_ = 0;
     DateValue localLastDate_ = 0;
@@ -218,7 +223,9 @@ private:
     bool busyShown_ = false;
     // What the head of the reply in progress announced.
     bool chunkedBody_ = false;
-    std::int64_t contentLength_ = -1; // -1: none given
+    std::int64_t contentLength_ = -1; // -1: none given, or not a length
+    bool lengthGiven_ = false;        // a Content-Length header came
+    bool ambiguousFraming_ = false;   // the head framed the body in two ways
     bool closeAfterReply_ = false;
     bool replyEnded_ = false;     // a final line was handled by the last OnLine
     bool dropAfterDrain_ = false; // the service closes after this reply

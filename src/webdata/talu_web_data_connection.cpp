@@ -1,6 +1,7 @@
 // Opening and reusing the connection, waiting for a reply, the socket's events.
 #include "webdata/talu_web_data.h"
 
+#include "support/retry_policy.h"
 #include "webdata/request.h"
 #include "webdata/service_address.h"
 #include "webdata/webdata_error.h"
@@ -40,6 +41,7 @@ bool CTALUWebData::OpenConnection() {
         const ServiceAddress target = ParseServiceAddress(remoteHost_, remotePort_);
         if (socket_ && !ChooseEncryption(target)) return false;
         if (socket_ && socket_->State() == kSocketConnected) socket_->Refresh();
+        AwaitEndOfLastReply();
         // A plain connection may serve another host text (the request names
         // its host), but a secure one was verified for one name only: the
         // request, and the password in it, must not go to that server when
@@ -49,24 +51,22 @@ bool CTALUWebData::OpenConnection() {
             socket_->Close();
         reused_ = socket_ && socket_->State() == kSocketConnected;
         if (socket_ && socket_->State() != kSocketConnected) {
-            socket_->Close();
-            stream_.Clear();
-            socket_->SetRemotePort(target.port);
-            socket_->SetRemoteHost(target.host);
-            connectedTo_ = target.host + QLatin1Char(':') + QString::number(target.port);
-            socket_->Connect();
-            ShowStatusText(QStringLiteral("Connecting to ") + remoteHost_);
-            const QDateTime giveUp = NextDeadline();
-            QTimer tick;
-            tick.start(kTickMs);
-            while (socket_ && socket_->State() != kSocketConnected) {
-                PumpOnce();
-                if (socket_ && socket_->State() == kSocketError) return false;
-                if (userCancel_ || Now() > giveUp) break;
+            int state = ConnectAndWait(target);
+            // A refused connection (a service restarting, a link coming back)
+            // is tried once more after a pause; the policy is the transfers'.
+            if (state == kSocketError &&
+                connectErrorNumber_ == QAbstractSocket::ConnectionRefusedError && !userCancel_) {
+                const RetryPolicy policy = CurrentRetryPolicy();
+                if (RunRetryBudget::Take(policy.retriesPerRun)) {
+                    TraceDebug(QStringLiteral("Connect: ") + connectError_ +
+                               QStringLiteral("; trying once more in ") +
+                               QString::number(policy.PauseAfter(1).count()) +
+                               QStringLiteral(" ms"));
+                    PauseBeforeRetry(policy.PauseAfter(1));
+                    if (socket_ && !userCancel_) state = ConnectAndWait(target);
+                }
             }
-            if (socket_)
-                TraceDebug(QStringLiteral("Connected Winsock State:") +
-                           WinsockStatus(socket_->State()));
+            if (state == kSocketError) return false;
         }
         if (socket_ && socket_->State() == kSocketConnected) {
             ShowStatusText(QStringLiteral("Connected to ") + remoteHost_);
@@ -79,6 +79,25 @@ bool CTALUWebData::OpenConnection() {
         ErrorReport(QStringLiteral("Connect"), e.Description());
         return false;
     }
+}
+
+// The last reply's final line may have come before the end of its framing.
+// That end, when it is on its way, is waited for; a framing that announces
+// more body than the reply had (a chunk or a length far beyond its final
+// line), or an end that never comes, would take the next reply as the old
+// one's body: that connection serves no other reply.
+void CTALUWebData::AwaitEndOfLastReply() {
+    using Rest = ReplyStream::Rest;
+    const auto open = [this] { return socket_ && socket_->State() == kSocketConnected; };
+    const QDateTime giveUp = NextDeadline();
+    QTimer tick;
+    tick.start(kTickMs);
+    while (open() && stream_.RestOfEndedReply() == Rest::kFramingEnd && Now() <= giveUp &&
+           !userCancel_)
+        PumpOnce();
+    if (!open() || stream_.RestOfEndedReply() == Rest::kNone) return;
+    TraceDebug(QStringLiteral("The last reply's framing did not end; connecting anew"));
+    DropConnection();
 }
 
 bool CTALUWebData::WaitForReply() {
@@ -110,6 +129,28 @@ bool CTALUWebData::WaitForReply() {
 bool CTALUWebData::ReplyCameMeanwhile() {
     if (socket_) socket_->Refresh();
     return replyStatus_ != kReplyWaiting || closedWhileWaiting_ || Now() <= deadline_;
+}
+
+int CTALUWebData::ConnectAndWait(const ServiceAddress& target) {
+    socket_->Close();
+    stream_.Clear();
+    connectErrorNumber_ = -1;
+    socket_->SetRemotePort(target.port);
+    socket_->SetRemoteHost(target.host);
+    connectedTo_ = target.host + QLatin1Char(':') + QString::number(target.port);
+    socket_->Connect();
+    ShowStatusText(QStringLiteral("Connecting to ") + remoteHost_);
+    const QDateTime giveUp = NextDeadline();
+    QTimer tick;
+    tick.start(kTickMs);
+    while (socket_ && socket_->State() != kSocketConnected) {
+        PumpOnce();
+        if (socket_ && socket_->State() == kSocketError) return kSocketError;
+        if (userCancel_ || Now() > giveUp) break;
+    }
+    if (!socket_) return kSocketClosed;
+    TraceDebug(QStringLiteral("Connected Winsock State:") + WinsockStatus(socket_->State()));
+    return socket_->State();
 }
 
 void CTALUWebData::DropConnection() {
@@ -156,10 +197,11 @@ bool CTALUWebData::ChooseEncryption(const ServiceAddress& target) {
     return false;
 }
 
-void CTALUWebData::WError(int /*index*/, int /*number*/, const QString& description) {
+void CTALUWebData::WError(int /*index*/, int number, const QString& description) {
     // Why the connection failed (a refused certificate names the host and
     // the reasons) stays for the command's LastError.
     connectError_ = description;
+    connectErrorNumber_ = number;
     ShowStatusText(QStringLiteral("WinsockError: ") + description);
     RestorePointer();
     Q_EMIT ShowStatus(description);

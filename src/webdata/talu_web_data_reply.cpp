@@ -58,7 +58,8 @@ ReplyStream::Next CTALUWebData::OnLine(QByteArrayView line) {
     if (stateBefore == kHttpHeaders && httpState_ == kHttpBody) return ReplyStream::Next::Body;
     if (replyEnded_) {
         // A body that only the close ends cannot be told from the next reply.
-        if (closeAfterReply_ || BodyFraming().kind == ReplyStream::Framing::kUntilClose)
+        if (closeAfterReply_ || ambiguousFraming_ ||
+            BodyFraming().kind == ReplyStream::Framing::kUntilClose)
             dropAfterDrain_ = true;
         return ReplyStream::Next::EndOfReply;
     }
@@ -212,6 +213,8 @@ void CTALUWebData::ProcessStatusLine(const QString& line) {
         httpState_ = kHttpHeaders;
         chunkedBody_ = false;
         contentLength_ = -1;
+        lengthGiven_ = false;
+        ambiguousFraming_ = false;
         closeAfterReply_ = words.at(0) == QLatin1String("HTTP/1.0");
         TraceDebug(QStringLiteral("ReplyCode=") + codeText + QStringLiteral(" so Ok HTTPState:") +
                    QString::number(httpState_) + QStringLiteral(" |") + line);
@@ -244,8 +247,14 @@ void CTALUWebData::ProcessHeaderLine(QByteArrayView line) {
     } else if (name == "content-length") {
         bool ok = false;
         const qint64 length = value.toLongLong(&ok);
-        contentLength_ = ok && length >= 0 ? length : -1;
+        const qint64 given = ok && length >= 0 ? length : -1;
+        if (lengthGiven_ && given != contentLength_) ambiguousFraming_ = true;
+        contentLength_ = given;
+        lengthGiven_ = true;
     }
+    // Two lengths that disagree, or a length beside chunked coding: where this
+    // reply ends cannot be known, so its connection serves no other.
+    if (chunkedBody_ && lengthGiven_) ambiguousFraming_ = true;
     if (name == "connection" && value.contains("close"))
         closeAfterReply_ = true;
     else if (name == "connection" && value.contains("keep-alive"))

@@ -1,6 +1,7 @@
 // Commands: composing and sending requests, the public exchanges, file dates.
 #include "webdata/talu_web_data.h"
 
+#include "support/log_file.h"
 #include "support/paths.h"
 #include "webdata/append_note.h"
 #include "webdata/date_texts.h"
@@ -16,7 +17,10 @@ namespace quorvel {
 
 namespace {
 enum Action { kActionLastDate = 3, kActionData = 5, kActionUserFolders = 12 };
-}
+// How far back from its end a file is searched for a line with a date.
+constexpr qint64 kLastDateBytes = 64 * 1024;
+constexpr int kLastDateLines = 1000;
+} // namespace
 
 bool CTALUWebData::Initialise() {
     return DoCommand(kActionUserFolders);
@@ -193,7 +197,9 @@ bool CTALUWebData::GetDateFromLine(const QString& line, DateValue& date) {
 }
 
 // The date of the last line that has one: header, blank and damaged lines at
-// the end are walked over. Only the last non-empty line reports what it lacks.
+// the end are walked over, but only so far back, so that a file in a layout
+// that gives no date costs the same at any size. Only the last non-empty line
+// reports what it lacks; a walk that gives up says so once.
 DateValue CTALUWebData::GetLastDateInFile(const QString& file) {
     DateValue result = 0;
     TraceDebug(QStringLiteral("Finding last date in file: ") + file);
@@ -201,36 +207,50 @@ DateValue CTALUWebData::GetLastDateInFile(const QString& file) {
         TraceDebug(QStringLiteral("File: ") + file +
                    QStringLiteral(" does not exists, so return 0"));
     } else if (ReadsDates(dateFormat_)) {
-        BackwardLines lines;
-        // A torn record that an append left is no line of the file.
-        if (!lines.Open(file, append_note::WholeLength(file))) {
-            ErrorReport(QStringLiteral("GetLastDateInFile: ") + file,
-                        QStringLiteral("Path/File access error"));
-            return 0;
-        }
-        QByteArray line;
-        for (bool last = true; result == 0 && lines.Previous(line); last = false) {
-            const QString text = QString::fromUtf8(line);
-            DateValue date = 0;
-            if (last) {
-                if (GetDateFromLine(text, date)) result = date;
-            } else {
-                try {
-                    const LineDate read = DateOfLine(text, dateFormat_);
-                    if (read.hasDate) result = read.value;
-                } catch (const WebDataError&) {
-                    result = 0;
-                }
-            }
-            if (result == 0 && Logging(3)) TraceDebug(QStringLiteral("No date in line: ") + text);
-        }
-        if (lines.Failed())
-            ErrorReport(QStringLiteral("GetLastDateInFile: ") + file,
-                        QStringLiteral("Path/File access error"));
+        result = WalkBackForDate(file);
     }
     localLastDate_ = result;
     TraceDebug(QStringLiteral("Last date in file: ") + file + QStringLiteral(" date: ") +
                FormatDateIso(result));
+    return result;
+}
+
+DateValue CTALUWebData::WalkBackForDate(const QString& file) {
+    BackwardLines lines;
+    // A torn record that an append left is no line of the file.
+    if (!lines.Open(file, append_note::WholeLength(file))) {
+        ErrorReport(QStringLiteral("GetLastDateInFile: ") + file,
+                    QStringLiteral("Path/File access error"));
+        return 0;
+    }
+    lines.Limit(kLastDateBytes);
+    DateValue result = 0;
+    QByteArray line;
+    int walked = 0;
+    for (; result == 0 && walked < kLastDateLines && lines.Previous(line); ++walked) {
+        const QString text = QString::fromUtf8(line);
+        DateValue date = 0;
+        if (walked == 0) {
+            if (GetDateFromLine(text, date)) result = date;
+        } else {
+            try {
+                const LineDate read = DateOfLine(text, dateFormat_, DateErrors::kQuiet);
+                if (read.hasDate) result = read.value;
+            } catch (const WebDataError&) {
+                result = 0;
+            }
+        }
+        if (result == 0 && Logging(3)) TraceDebug(QStringLiteral("No date in line: ") + text);
+    }
+    if (lines.Failed()) {
+        ErrorReport(QStringLiteral("GetLastDateInFile: ") + file,
+                    QStringLiteral("Path/File access error"));
+    } else if (result == 0 && (lines.StoppedShort() || walked == kLastDateLines)) {
+        WriteLogFile(QStringLiteral("GetLastDateInFile: no ") + DataTypeNames().value(dateFormat_) +
+                     QStringLiteral(" date in the last ") + QString::number(walked) +
+                     QStringLiteral(" lines of ") + file +
+                     QStringLiteral("; it counts as having no date"));
+    }
     return result;
 }
 

@@ -11,7 +11,8 @@ constexpr qint64 kReadBufferLimit = 256 << 10;
 } // namespace
 
 TcpSocketControl::TcpSocketControl(int index, QObject* parent)
-    : SocketControl(parent), index_(index) {
+    : SocketControl(parent), gate_(socket_, [this] { OnReadyRead(); }, kReadBufferLimit),
+      index_(index) {
     socket_.setReadBufferSize(kReadBufferLimit);
     connect(&socket_, &QTcpSocket::connected, this, &TcpSocketControl::OnConnected);
     connect(&socket_, &QTcpSocket::readyRead, this, &TcpSocketControl::OnReadyRead);
@@ -42,6 +43,7 @@ void TcpSocketControl::Close() {
 void TcpSocketControl::Connect() {
     failed_ = false;
     peerClosed_ = false;
+    gate_.Restart();
     socket_.connectToHost(host_, static_cast<quint16>(port_));
 }
 
@@ -51,8 +53,9 @@ bool TcpSocketControl::SendData(const QByteArray& bytes) {
 }
 
 QByteArray TcpSocketControl::GetData() {
-    // Exactly what is there, in one piece: readAll grows its result by steps.
-    return socket_.read(socket_.bytesAvailable());
+    // Exactly what is there (or what the cap allows), in one piece: readAll
+    // grows its result by steps.
+    return gate_.Take();
 }
 
 void TcpSocketControl::Refresh() {

@@ -1,6 +1,7 @@
 #pragma once
 // SocketControl over QTcpSocket.
 
+#include "webdata/read_gate.h"
 #include "webdata/socket_control.h"
 
 #include <QTcpSocket>
@@ -33,6 +34,7 @@ private:
     void OnBytesWritten(qint64 bytes);
 
     QTcpSocket socket_;
+    ReadGate gate_;
     int index_;
     int port_ = 80;
     QString host_;

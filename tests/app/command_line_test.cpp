@@ -26,6 +26,7 @@ TEST(CommandLineTest, ReadsTheFormsAndRefusesTheRest) {
         const char* switches = "";
         const char* home = "<none>";
         const char* caFile = "<none>";
+        qint64 rate = 0; // bytes a second of --limit-rate; 0: none given
     };
     const Case cases[] = {
         {{}, true},
@@ -35,6 +36,15 @@ TEST(CommandLineTest, ReadsTheFormsAndRefusesTheRest) {
         {{"--run-all", "--home=/data/q"}, true, "R", "/data/q"},
         {{"--home", "/a", "--home", "/b"}, true, "", "/b"}, // the last wins
         {{"--ca-file", "/etc/ca.pem", "--run-all"}, true, "R", "<none>", "/etc/ca.pem"},
+        {{"--limit-rate", "64K", "--run-all"}, true, "R", "<none>", "<none>", 65536},
+        {{"--limit-rate", "1m"}, true, "", "<none>", "<none>", 1 << 20},
+        {{"--limit-rate=20000"}, true, "", "<none>", "<none>", 20000},
+        {{"--limit-rate", "0"}, false}, // no cap is the default, not a cap of nothing
+        {{"--limit-rate", "fast"}, false},
+        {{"--limit-rate", "1.5M"}, false},
+        {{"--limit-rate", "-5K"}, false},
+        {{"--limit-rate", "K"}, false},
+        {{"--limit-rate", "99999999999G"}, false},
         {{"-platform", "offscreen", "-style", "fusion"}, true}, // Qt's own pass through
         {{"--run-al"}, false},
         {{"files.txt"}, false},
@@ -50,6 +60,7 @@ TEST(CommandLineTest, ReadsTheFormsAndRefusesTheRest) {
         EXPECT_EQ(Switches(line), c.switches);
         EXPECT_EQ(line.home.value_or("<none>").toStdString(), c.home);
         EXPECT_EQ(line.caFile.value_or("<none>").toStdString(), c.caFile);
+        EXPECT_EQ(line.limitRate.value_or(0), c.rate);
     }
 }
 

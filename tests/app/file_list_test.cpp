@@ -77,7 +77,7 @@ TEST(FileListLoad, MissingFileIsEmptyAFolderFailsAndAnOverflowIsReported) {
                         "LoadDataFile:" + path}));
 }
 
-TEST(FileListSave, SaveAndReloadGiveEveryFieldButTheLocalDate) {
+TEST(FileListSave, SaveAndReloadGiveEveryFieldAndThisPcsDate) {
     TempHome home;
     FileList list = testing::SampleList(300);
     list.At(5).FileID = -3;
@@ -88,7 +88,6 @@ TEST(FileListSave, SaveAndReloadGiveEveryFieldButTheLocalDate) {
         home.Read("files.txt").startsWith(" 0 ~1~rain.csv~rain.csv~0~0~0~0~0~1~0~~~0\r\n 1 ~"));
     FileList again;
     ASSERT_TRUE(again.LoadDataFile(home.File("files.txt")).ok);
-    list.At(8).FileDateLocal.clear();
     EXPECT_EQ(again.Records(), list.Records());
 }
 

@@ -172,6 +172,16 @@ TEST_F(RunEngineTest, ZippedFilesTravelWholeAndArePackedAndUnpacked) {
     EXPECT_GE(services.progress.finished, 2);
 }
 
+TEST_F(RunEngineTest, AZippedUploadWithNothingToPackFailsAndSendsNoOlderArchive) {
+    home.Write("u_csv.zip", "an archive from an earlier run");
+    list.Append(Rec("U", "u.csv", kDownloadNever, kUploadAlways, kMethodCompleteFile, 1));
+    Run();
+    EXPECT_TRUE(services.calls.filter("up ").isEmpty()) << services.calls.join(" | ").toStdString();
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_TRUE(Boxes()[0].startsWith("Zip:Nothing to do\r\nFile:" + home.File("u.csv")))
+        << Boxes()[0].toStdString();
+}
+
 TEST_F(RunEngineTest, UploadOnceSendsOnlyWhileTheFileIsMissingAtTheService) {
     home.Write("o.csv", "local");
     list.Append(Rec("O", "o.csv", kDownloadNever, kUploadOnce));

@@ -57,11 +57,15 @@ TEST_F(WindowLoginTest, OneMessageAndTheBoxesOfTheStepsThatSucceeded) {
         bool gotSecure, gotPHP, gotFileList;
     };
     const char* welcome = "Ann Example - welcome to Quorvel";
+    // The configuration file is the owner's alone: the box says why it did not come.
+    const char* refused = "Could not get details from: %1\r\nThe service refused %1 to user ann: "
+                          "the user ID or password is wrong, or the file belongs to another user "
+                          "(HTTP status 401)";
     const Case cases[] = {
         {true, "p&ss word", true, welcome, true, true, true},
         {true, "p&ss word", false, welcome, true, true, false}, // folders from the user: no list
-        {false, "p&ss word", true, "Could not get details from: %1", false, false, false},
-        {true, "wrong", true, "Login failed", true, false, false},
+        {false, "p&ss word", true, refused, false, false, false},
+        {true, "wrong", true, refused, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box + std::string(c.administrator ? "" : " (user's folders)"));

@@ -33,7 +33,10 @@ public:
 
 class WindowSchedulerTest : public WindowTest {
 protected:
-    WindowSchedulerTest() : clockPorts_(Ports{&prompter, &clock, &ports.busy}) {}
+    WindowSchedulerTest() : clockPorts_(Ports{&prompter, &clock, &ports.busy}) {
+        // A dead server is tried again at once: no test waits for real pauses.
+        clock.SetWaits(WaitLengths{.retryPause = std::chrono::milliseconds(0)});
+    }
 
     // A list of two local files the user keeps, on a schedule of 3 hours
     // whose due time was stored as the given text.

@@ -37,7 +37,10 @@ QProcess& CommandLineProcess::Start(const QStringList& arguments) {
 
 CommandLineProcess::Result CommandLineProcess::Finish() {
     Result result;
-    const bool ended = process_.waitForFinished(kRunLimitMs);
+    // The caller may have waited for the end itself; a second wait would fail.
+    const bool ended =
+        (process_.state() == QProcess::NotRunning && process_.error() != QProcess::FailedToStart) ||
+        process_.waitForFinished(kRunLimitMs);
     if (!ended) {
         process_.kill();
         process_.waitForFinished();

@@ -1,5 +1,7 @@
 #include "common/recorders.h"
 
+#include "support/retry_policy.h"
+
 namespace quorvel::testing {
 
 int RecordingPrompter::Answer(int buttons) {
@@ -31,6 +33,12 @@ void RecordingProgressView::Show(std::int64_t value, const QString& text) {
     steps.push_back({value, text});
 }
 
-RecordingPorts::RecordingPorts() : scope_(Ports{&prompter, &clock, &busy}) {}
+RecordingPorts::RecordingPorts() : scope_(Ports{&prompter, &clock, &busy}) {
+    // A transient failure is tried again at once: no test waits for real pauses.
+    WaitLengths waits = clock.Waits();
+    waits.retryPause = std::chrono::milliseconds(0);
+    clock.SetWaits(waits);
+    RunRetryBudget::BeginRun(); // each test is a run of its own
+}
 
 } // namespace quorvel::testing

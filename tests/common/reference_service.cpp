@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
@@ -91,6 +93,19 @@ QString ReferenceService::PlaceFile(const QString& user, const QString& relative
     return path;
 }
 
+bool ReferenceService::SetSiteOption(const QString& key, const QJsonValue& value) {
+    QFile file(DataRoot() + QStringLiteral("/site.json"));
+    QJsonObject site;
+    if (file.open(QIODevice::ReadOnly)) site = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    site.insert(key, value);
+    const QByteArray bytes = QJsonDocument(site).toJson();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+        return true;
+    lastError_ = QStringLiteral("cannot write ") + file.fileName();
+    return false;
+}
+
 QByteArray ReferenceService::ReadFile(const QString& user, const QString& relativePath) const {
     QFile file(UserPath(user, relativePath));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -105,7 +120,8 @@ bool ReferenceService::Start() {
                 QStringLiteral("0"), QStringLiteral("--data"), DataRoot(),
                 QStringLiteral("--workers"), QStringLiteral("2"),
                 QStringLiteral("--ftp-auth-delay"), QStringLiteral("0"),
-                QStringLiteral("--stop-with-parent")});
+                // The tests and the demo keep sign-ins in files; the deployment in APCu.
+                QStringLiteral("--no-apcu"), QStringLiteral("--stop-with-parent")});
     static const QRegularExpression http(QStringLiteral("^HTTP: http://127\\.0\\.0\\.1:(\\d+)/"));
     static const QRegularExpression ftp(QStringLiteral("^FTP: ftp://127\\.0\\.0\\.1:(\\d+)/"));
     QString seen;

@@ -31,6 +31,7 @@
 //                   (location 3, FTP "/wd/ann/current/site1.dat").
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QMap>
 #include <QProcess>
 #include <QString>
@@ -64,6 +65,8 @@ public:
     QString PlaceFile(const QString& user, const QString& relativePath, const QByteArray& bytes);
     // The bytes of a file relative to the user's folder ("<missing>" when absent).
     QByteArray ReadFile(const QString& user, const QString& relativePath) const;
+    // Sets one setting of the service's site.json (read at every request).
+    bool SetSiteOption(const QString& key, const QJsonValue& value);
     // Path on disk of a file or folder relative to the user's folder.
     QString UserPath(const QString& user, const QString& relativePath = {}) const;
 

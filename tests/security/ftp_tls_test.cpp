@@ -19,7 +19,8 @@ namespace {
 class FtpTlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(3000)});
+        clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(3000),
+                                   .retryPause = std::chrono::milliseconds(0)});
         QString error;
         ASSERT_TRUE(MakeTestCertificates(certs.path(), error)) << error.toStdString();
         QDir().mkpath(Root());

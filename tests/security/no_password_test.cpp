@@ -100,7 +100,8 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
 
     // Fetches with the password inside the address, traced (curl's waits
     // follow the reply gap: a sanitizer build's handshakes are slow).
-    clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000)});
+    clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000),
+                               .retryPause = std::chrono::milliseconds(0)});
     const QString site = "@localhost:" + QString::number(web.Port(TlsSite::Good));
     const QString withUser = "https://ann:" + Encoded(kAnnPassword) + site;
     SetFTPDetails("localhost", "logger", kFtpPassword, true);
@@ -190,7 +191,8 @@ TEST(CommandLineRunPasswords, NoOutputOfTheCommandLineRunShowsAPassword) {
         {"ftp.log", ReadFile(home.File("ftp.log"))},
     };
     const QString printedText = outputs.value("standard output and error");
-    EXPECT_TRUE(printedText.contains("Login failed")) << printedText.toStdString();
+    EXPECT_TRUE(printedText.contains("the user ID or password is wrong"))
+        << printedText.toStdString();
     EXPECT_TRUE(printedText.contains("[3/3] Gone: failed"));
     EXPECT_TRUE(outputs.value("ftp.log").contains("site1.dat"));
     ExpectNoPassword(outputs);

@@ -29,7 +29,8 @@ inline const QString kAnnPassword = "Tr0ub&dor 3+%=?#";
 class TlsServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000)});
+        clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000),
+                                   .retryPause = std::chrono::milliseconds(0)});
         ASSERT_TRUE(service.AddUser(
             {.name = "ann", .password = kAnnPassword, .displayName = "Ann Example"}))
             << service.LastError().toStdString();
@@ -59,7 +60,10 @@ protected:
     }
 
     // Waits for failures are short: a refused connection still waits out the gap.
-    void ShortGap() { clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(300)}); }
+    void ShortGap() {
+        clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(300),
+                                   .retryPause = std::chrono::milliseconds(0)});
+    }
 
     QString ProgramLog() const {
         QFile file(ProgramHome::LogFile());

@@ -131,7 +131,8 @@ bool TlsWebPeer::WriteConfigs(const QString& dataRoot) {
          {TlsSite::Good, TlsSite::Expired, TlsSite::WrongName, TlsSite::Stranger, TlsSite::Plain})
         ports_[site] = FreePort();
     const QString socket = File("fpm.sock");
-    // The locations of the deployment snippet in server/README.md.
+    // The locations of an older deployment, configuration files served as static
+    // files; the deployment of server/deploy itself is DeployedService's.
     const QString locations =
         QStringLiteral("root %1;\n"
                        "location = /wd/wd.php {\n"

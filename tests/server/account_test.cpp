@@ -13,7 +13,8 @@ const QString kLoginKey = QStringLiteral("tlu");
 
 TEST_F(ServiceTest, ConfigurationFileGivesTheFtpAccountThatLogsIn) {
     QString cfg;
-    ASSERT_TRUE(HTTPGetFileContents(service.CfgUrl(QStringLiteral("ann")), cfg));
+    ASSERT_TRUE(HTTPGetOwnFileContents(service.CfgUrl(QStringLiteral("ann")),
+                                       {QStringLiteral("ann"), kAnnPassword}, cfg));
     const QStringList lines = cfg.split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 5) << cfg.toStdString();
     EXPECT_EQ(lines.mid(0, 5), (QStringList{service.FtpServer(), QStringLiteral("ann"), lines[2],
@@ -73,7 +74,8 @@ TEST_F(ServiceTest, NewUserHasAnEmptyFileListAndCanLogInWhileTheServiceRuns) {
     EXPECT_TRUE(HTTPGetFileContents(service.FilesTxtUrl(QStringLiteral("carol")), body));
     EXPECT_EQ(body, QString());
     QString cfg;
-    ASSERT_TRUE(HTTPGetFileContents(service.CfgUrl(QStringLiteral("carol")), cfg));
+    ASSERT_TRUE(HTTPGetOwnFileContents(service.CfgUrl(QStringLiteral("carol")),
+                                       {QStringLiteral("carol"), QStringLiteral("c")}, cfg));
     EXPECT_TRUE(cfg.startsWith(service.FtpServer() + QStringLiteral("\r\ncarol\r\n")));
     web.SetUserID(QStringLiteral("carol"));
     web.SetPassword(QStringLiteral("c"));

@@ -55,7 +55,8 @@ TEST_F(ServiceTest, OnlyTheScriptTheConfigurationFilesAndTheFileListsAreServed) 
     EXPECT_TRUE(HTTPGetFileContents(service.FilesTxtUrl(QStringLiteral("ann")), body));
     EXPECT_EQ(body, QStringLiteral(" 1 ~1~Site~site.dat~1~2~2~1~0~1~0~~~0\r\n"));
     EXPECT_TRUE(HTTPGetFileContents(base + QStringLiteral("//ann//files.txt"), body));
-    EXPECT_TRUE(HTTPGetFileContents(service.CfgUrl(QStringLiteral("bob")), body));
+    EXPECT_TRUE(HTTPGetOwnFileContents(service.CfgUrl(QStringLiteral("bob")),
+                                       {QStringLiteral("bob"), QStringLiteral("bob")}, body));
     EXPECT_TRUE(QFile::exists(service.DataRoot() + QStringLiteral("/users.json")));
     for (const char* path :
          {"/users.json", "/../users.json", "/%2e%2e/users.json", "/cfg/../users.json",

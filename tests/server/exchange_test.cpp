@@ -125,7 +125,7 @@ TEST_F(ServiceTest, MissingLocalFileGetsEveryRecordAlsoWithoutDates) {
         for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n")}) {
             SCOPED_TRACE(std::to_string(type) + (end.size() == 1 ? " LF" : " CR LF"));
             const QString name = QStringLiteral("whole%1-%2.dat").arg(type).arg(end.size());
-            service.PlaceFile(QStringLiteral("ann"), name, Joined(lines, end, false));
+            service.PlaceFile(QStringLiteral("ann"), name, Joined(lines, end));
             ASSERT_TRUE(web.GetNewData(Local(name), 1, type)) << web.LastError().toStdString();
             EXPECT_EQ(ReadLocal(name), Joined(lines, "\r\n"));
             // A file whose last record has no date has no last date at the service.

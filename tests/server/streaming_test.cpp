@@ -42,10 +42,12 @@ TEST_F(ServiceTest, RecordsReachTheClientWhateverTheFileLooksLike) {
         const char* what;
         QByteArray file;
         QByteArray received; // after a local copy holding record a
+        const char* lastAtService = "1 May 2006 10:20:00";
     };
     const Row rows[] = {
         {"CR line ends", a + "\r" + b + "\r" + c + "\r", b + "\r\n" + c + "\r\n"},
-        {"no final line end", a + "\n" + b + "\n" + c, b + "\r\n" + c + "\r\n"},
+        {"no final line end: the last line waits for it", a + "\n" + b + "\n" + c, b + "\r\n",
+         "1 May 2006 10:10:00"},
         {"mixed line ends and empty lines", a + "\r\n\r\n" + b + "\n\n\r" + c + "\r\n\r\n",
          b + "\r\n" + c + "\r\n"},
         {"lines the client would take as the reply's end",
@@ -63,7 +65,7 @@ TEST_F(ServiceTest, RecordsReachTheClientWhateverTheFileLooksLike) {
         home.Write(name, a + "\r\n");
         ASSERT_TRUE(web.GetNewData(Local(name), 2, 1)) << web.LastError().toStdString();
         EXPECT_EQ(ReadLocal(name), a + "\r\n" + row.received);
-        EXPECT_EQ(web.LastDateInFile(name, 2, 1, 1, 1), QStringLiteral("1 May 2006 10:20:00"));
+        EXPECT_EQ(web.LastDateInFile(name, 2, 1, 1, 1), QLatin1String(row.lastAtService));
     }
     // Without a local copy every record comes, but still no protocol words.
     service.PlaceFile(QStringLiteral("ann"), QStringLiteral("fresh.dat"), rows[3].file);

@@ -6,10 +6,14 @@
 #include "common/recorders.h"
 #include "common/temp_home.h"
 #include "peer_process.h"
+#include "support/transfer_rate.h"
 #include "transfer/ftp_session.h"
+#include "transfer/partial_download.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -44,8 +48,15 @@ const QByteArray kWhole = RemoteBytes();
 const char* const kLogin = "USER logger | PASS **** | PWD";
 const char* const kFind = "MDTM site.dat | TYPE I | SIZE site.dat | REST 0";
 const char* const kFailedFind = "MDTM site.dat | TYPE I | SIZE site.dat";
-const char* const kStore = "EPSV | TYPE I | STOR site.dat";
+const char* const kFindAgain = "MDTM site.dat | SIZE site.dat | REST 0"; // type already set
 const char* const kGet = "EPSV | SIZE site.dat | RETR site.dat";
+const char* const kTemp = ".site.dat.quorvel-upload";
+const std::string kStoreTemp = std::string("EPSV | TYPE I | STOR ") + kTemp;
+const std::string kRename = std::string("RNFR ") + kTemp + " | RNTO site.dat";
+
+std::string Resumed(int from) {
+    return "EPSV | SIZE site.dat | REST " + std::to_string(from) + " | RETR site.dat";
+}
 
 struct FaultCase {
     const char* name;
@@ -53,18 +64,26 @@ struct FaultCase {
     Op op;
     std::string commands; // " | " between commands
     bool ok;
-    std::string error;     // exact, or a regular expression when it starts with "^"
-    QByteArray localAfter; // downloads: the local file afterwards; empty: the old copy
+    std::string error;        // exact, or a regular expression when it starts with "^"
+    QByteArray localAfter;    // downloads: the local file afterwards; empty: the old copy
+    bool partialKept = false; // downloads: what arrived waits beside it for the next try
 };
 // Test names show the case name, not the bytes of the case.
 void PrintTo(const FaultCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::string Join(std::initializer_list<const char*> parts) {
+std::string Join(std::initializer_list<std::string> parts) {
     std::string joined;
-    for (const char* part : parts)
-        joined += (joined.empty() ? "" : " | ") + std::string(part);
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : " | ") + part;
+    return joined;
+}
+
+std::string Times(int count, const std::string& part) {
+    std::string joined = part;
+    for (int i = 1; i < count; ++i)
+        joined += " | " + part;
     return joined;
 }
 
@@ -72,7 +91,7 @@ class FtpFaultFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         // Time-outs end after a short silence instead of ten seconds.
-        ports.clock.SetWaits(WaitLengths{.replyGap = 300ms});
+        ports.clock.SetWaits(WaitLengths{.replyGap = 300ms, .retryPause = 0ms});
         ASSERT_TRUE(root.isValid());
         QFile file(root.filePath(QStringLiteral("site.dat")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -95,7 +114,7 @@ protected:
         case Op::Download:
             return session.Download(QStringLiteral("site.dat"), local);
         case Op::Upload:
-            return session.Upload(home.Write(QStringLiteral("up.dat"), remote),
+            return session.Upload(home.Write(QStringLiteral("up.dat"), uploaded),
                                   QStringLiteral("site.dat"));
         case Op::Size:
             return session.RemoteFileSize(QStringLiteral("site.dat"), size) && size == kRemoteSize;
@@ -124,6 +143,7 @@ protected:
     testing::RecordingProgressView progress;
     FtpSession session;
     const QByteArray remote = RemoteBytes();
+    const QByteArray uploaded = QByteArray(remote).append(remote.left(1000));
     QString local;
 };
 
@@ -141,78 +161,90 @@ TEST_P(FtpFaultTest, Case) {
     if (c.op == Op::Download) {
         EXPECT_EQ(Read(local), c.localAfter.isEmpty() ? kOldCopy : c.localAfter);
     }
-    if (c.op == Op::Upload && c.ok) {
-        EXPECT_EQ(Read(root.filePath(QStringLiteral("site.dat"))), remote);
+    if (c.op == Op::Upload) {
+        // The target is whole or untouched; no temporary name is left over.
+        EXPECT_EQ(Read(root.filePath(QStringLiteral("site.dat"))), c.ok ? uploaded : remote);
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("site.dat")});
     }
-    // Nothing but the local file is left in its folder.
-    EXPECT_EQ(QDir(home.File(QStringLiteral("in"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("site.dat")});
+    // Beside the local file at most the partial file of a broken link.
+    QStringList left = QDir(home.File(QStringLiteral("in"))).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.size(), c.partialKept ? 2 : 1) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("site.dat")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FtpFaultTest,
     ::testing::Values(
-        FaultCase{"DataConnectionDroppedAfter1000BytesKeepsTheOldCopy",
-                  R"j([{"at": "RETR", "cut_after": 1000}])j",
+        FaultCase{"DataConnectionDroppedAfter1000BytesIsTriedAgain",
+                  R"j([{"at": "RETR", "cut_after": 1000}])j", Op::Download,
+                  Join({kLogin, kFind, kGet, kLogin, kFind, kGet}), true, "", kWhole},
+        FaultCase{"DataConnectionDroppedAfter100000BytesResumesFromTheKeptBytes",
+                  R"j([{"at": "RETR", "cut_after": 100000}])j", Op::Download,
+                  Join({kLogin, kFind, kGet, kLogin, kFind, Resumed(100000 - 16384)}), true, "",
+                  kWhole},
+        FaultCase{"EveryTransferCutFailsAfterEightTriesAndKeepsWhatArrived",
+                  R"j([{"at": "RETR", "cut_after": 1000, "count": 0}])j",
                   Op::Download,
-                  Join({kLogin, kFind, kGet}),
+                  Times(8, Join({kLogin, kFind, kGet})),
                   false,
                   "^FtpGetFile Error\r\n.*299000 bytes remaining",
-                  {}},
-        FaultCase{"ServerCallingAShortTransferCompleteKeepsTheOldCopy",
-                  R"j([{"at": "RETR", "cut_after": 1000, "then": "226"}])j",
-                  Op::Download,
-                  Join({kLogin, kFind, kGet}),
-                  false,
-                  "^FtpGetFile Error\r\n.*299000 bytes remaining",
-                  {}},
-        FaultCase{"ServerKilledMidTransferKeepsTheOldCopy",
+                  {},
+                  true},
+        FaultCase{"ServerCallingAShortTransferCompleteIsTriedAgain",
+                  R"j([{"at": "RETR", "cut_after": 1000, "then": "226"}])j", Op::Download,
+                  Join({kLogin, kFind, kGet, kLogin, kFind, kGet}), true, "", kWhole},
+        FaultCase{"ServerKilledMidTransferKeepsTheOldCopyAndWhatArrived",
                   R"j([{"at": "RETR", "cut_after": 65536, "then": "kill"}])j",
                   Op::Download,
                   Join({kLogin, kFind, kGet}),
                   false,
-                  "^FtpGetFile Error\r\n.+",
-                  {}},
-        FaultCase{"DataStallingAfter64KilobytesEndsAfterTheReplyGap",
-                  R"j([{"at": "RETR", "stall_after": 65536}])j",
+                  "^Failed ftp access to 127\\.0\\.0\\.1:\\d+\r\n.+",
+                  {},
+                  true},
+        FaultCase{"DataStallingAfter64KilobytesResumesOnANewConnection",
+                  R"j([{"at": "RETR", "stall_after": 65536}])j", Op::Download,
+                  Join({kLogin, kFind, kGet, kLogin, kFind, Resumed(65536 - 16384)}), true, "",
+                  kWhole},
+        FaultCase{"ServerIgnoringRestIsCaughtAndTheDownloadStartsAgain",
+                  R"j([{"at": "RETR", "cut_after": 100000},
+                       {"at": "RETR", "nth": 2, "ignore_rest": true}])j",
                   Op::Download,
-                  Join({kLogin, kFind, kGet}),
-                  false,
-                  "FtpGetFile Error\r\nTimeout was reached",
-                  {}},
-        FaultCase{"Reply425ToRetrKeepsTheOldCopy",
-                  R"j([{"at": "RETR", "reply": "425 Can't open data connection."}])j",
+                  Join({kLogin, kFind, kGet, kLogin, kFind, Resumed(83616), kLogin, kFind, kGet}),
+                  true, "", kWhole},
+        FaultCase{"RestRefusedStartsAgainFromTheFirstByte",
+                  R"j([{"at": "RETR", "cut_after": 100000},
+                       {"at": "REST", "nth": 3, "reply": "502 Not implemented."}])j",
                   Op::Download,
-                  Join({kLogin, kFind, kGet}),
-                  false,
-                  "^FtpGetFile Error\r\n.*425",
-                  {}},
-        FaultCase{"Reply450ToRetrKeepsTheOldCopy",
-                  R"j([{"at": "RETR", "reply": "450 File busy."}])j",
+                  Join({kLogin, kFind, kGet, kLogin, kFind, "EPSV | SIZE site.dat | REST 83616",
+                        kLogin, kFind, kGet}),
+                  true, "", kWhole},
+        FaultCase{"Reply425ToRetrIsTriedAgain",
+                  R"j([{"at": "RETR", "reply": "425 Can't open data connection."}])j", Op::Download,
+                  Join({kLogin, kFind, kGet, kFindAgain, kGet}), true, "", kWhole},
+        FaultCase{"Reply450ToRetrIsTriedAgain", R"j([{"at": "RETR", "reply": "450 File busy."}])j",
+                  Op::Download, Join({kLogin, kFind, kGet, kFindAgain, kGet}), true, "", kWhole},
+        FaultCase{"Reply451ToRetrIsTriedAgain",
+                  R"j([{"at": "RETR", "reply": "451 Local error in processing."}])j", Op::Download,
+                  Join({kLogin, kFind, kGet, kFindAgain, kGet}), true, "", kWhole},
+        FaultCase{"Reply550ToSizeMeansTheFileIsMissingAtOnce",
+                  R"j([{"at": "SIZE", "count": 0, "reply": "550 No such file."}])j",
                   Op::Download,
-                  Join({kLogin, kFind, kGet}),
+                  Join({kLogin, kFailedFind}),
                   false,
-                  "^FtpGetFile Error\r\n.*450",
+                  "Downloading, but site.dat does not exist",
                   {}},
-        FaultCase{"Reply451ToRetrKeepsTheOldCopy",
-                  R"j([{"at": "RETR", "reply": "451 Local error in processing."}])j",
-                  Op::Download,
-                  Join({kLogin, kFind, kGet}),
+        FaultCase{"Reply530ToThePasswordIsNotTriedAgain",
+                  R"j([{"at": "PASS", "count": 0, "reply": "530 Login incorrect."}])j",
+                  Op::Size,
+                  "USER logger | PASS ****",
                   false,
-                  "^FtpGetFile Error\r\n.*451",
+                  "^Failed ftp access to 127\\.0\\.0\\.1:\\d+\r\n.+",
                   {}},
-        FaultCase{
-            "Reply550ToEverySizeMeansTheFileIsMissingAfterThreeFinds",
-            R"j([{"at": "SIZE", "count": 0, "reply": "550 No such file."}])j",
-            Op::Download,
-            Join({kLogin, kFailedFind, "QUIT", kLogin, kFailedFind, "QUIT", kLogin, kFailedFind}),
-            false,
-            "Downloading, but site.dat does not exist",
-            {}},
-        FaultCase{"Reply421ToUserRefusesTheLogin",
+        FaultCase{"Reply421ToEveryUserIsTriedEightTimes",
                   R"j([{"at": "USER", "count": 0, "reply": "421 Service not available."}])j",
                   Op::Size,
-                  "USER logger",
+                  Times(8, "USER logger"),
                   false,
                   "^Failed ftp access to 127\\.0\\.0\\.1:\\d+\r\n.+",
                   {}},
@@ -226,10 +258,32 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   "",
                   {}},
-        FaultCase{"UploadRefusedOnceWith451SucceedsOnTheSecondTry",
+        FaultCase{"UploadGoesToAHiddenNameRenamedOverTheTargetWhenWhole",
+                  "[]",
+                  Op::Upload,
+                  Join({kLogin, kStoreTemp, kRename}),
+                  true,
+                  "",
+                  {}},
+        FaultCase{"UploadRefusedOnceWith451IsTriedAgainOnTheSameConnection",
                   R"j([{"at": "STOR", "reply": "451 Local error."}])j",
                   Op::Upload,
-                  Join({kLogin, kStore, "QUIT", kLogin, kStore}),
+                  Join({kLogin, kStoreTemp, "EPSV | STOR " + std::string(kTemp), kRename}),
+                  true,
+                  "",
+                  {}},
+        FaultCase{"Reply552ToStorIsNotTriedAgain",
+                  R"j([{"at": "STOR", "count": 0, "reply": "552 Quota exceeded."}])j",
+                  Op::Upload,
+                  Join({kLogin, kStoreTemp}),
+                  false,
+                  "^FtpPutFile failed: .*=>site.dat\r\n.*552",
+                  {}},
+        FaultCase{"RenameRefusedSendsTheFileUnderItsOwnName",
+                  R"j([{"at": "RNTO", "reply": "553 Not allowed."}])j",
+                  Op::Upload,
+                  Join({kLogin, kStoreTemp, kRename, "EPSV | STOR site.dat",
+                        "DELE " + std::string(kTemp)}),
                   true,
                   "",
                   {}},
@@ -244,23 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
             Op::Download, Join({kLogin, kFind, "EPSV | PASV | SIZE site.dat | RETR site.dat"}),
             true, "", kWhole},
         FaultCase{
-            "UnreadablePassiveReplyFailsWithTheReason",
+            "UnreadablePassiveReplyFailsAtOnceWithTheReason",
             R"j([{"at": "EPSV", "reply": "500 No EPSV."}, {"at": "PASV", "reply": "227 Entering passive mode (here)"}])j",
             Op::Download,
             Join({kLogin, kFind, "EPSV | PASV"}),
             false,
             "^FtpGetFile Error\r\n.*227",
             {}},
-        FaultCase{"FileShrinkingDuringTheDownloadKeepsTheOldCopy",
-                  R"j([{"at": "RETR", "resize_after": 100000, "size": 150000}])j",
-                  Op::Download,
-                  Join({kLogin, kFind, kGet}),
-                  false,
-                  "^FtpGetFile Error\r\n.*bytes remaining",
-                  {}},
-        FaultCase{"FileGrowingDuringTheDownloadGivesTheSizeAnnounced",
-                  R"j([{"at": "RETR", "resize_after": 100000, "size": 400000}])j", Op::Download,
-                  Join({kLogin, kFind, kGet}), true, "", kWhole}),
+        FaultCase{"FileShrinkingDuringTheDownloadIsFetchedAgainAsItIsNow",
+                  R"j([{"at": "RETR", "resize_after": 100000, "size": 150000}])j", Op::Download,
+                  Join({kLogin, kFind, kGet, kLogin, kFind, kGet}), true, "", kWhole.left(150000)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using FtpIdleTest = FtpFaultFixture;
@@ -276,6 +323,139 @@ TEST_F(FtpIdleTest, ControlConnectionClosedWhileIdleIsReplacedByANewLogin) {
     EXPECT_EQ(session.LastError(), QString());
     EXPECT_EQ(Read(local), remote);
     EXPECT_EQ(peer.Logins(2), 2);
+}
+
+// A file that grows while it is sent ends as the version announced or, when
+// the extra bytes reached us first, as it is now: never as a mix, and
+// nothing is left beside it.
+TEST_F(FtpIdleTest, FileGrowingDuringTheDownloadEndsAsOneVersion) {
+    StartPeer(R"j([{"at": "RETR", "resize_after": 100000, "size": 400000}])j");
+    ASSERT_TRUE(session.Download(QStringLiteral("site.dat"), local))
+        << session.LastError().toStdString();
+    const QByteArray got = Read(local);
+    EXPECT_TRUE(got == kWhole || got == kWhole + QByteArray(100000, '\0')) << got.size();
+    EXPECT_EQ(QDir(home.File(QStringLiteral("in"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("site.dat")});
+}
+
+// What an earlier, broken download left beside the target meets the next one.
+struct KeptPartial {
+    const char* name;
+    const char* file; // in the target's folder; empty: the partial of the served version
+    QByteArray bytes;
+    int ageDays;
+    bool remains;       // still there after the download
+    const char* resume; // the REST the server must see, or nullptr
+};
+void PrintTo(const KeptPartial& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FtpKeptPartialTest : public FtpFaultFixture,
+                           public ::testing::WithParamInterface<KeptPartial> {};
+
+TEST_P(FtpKeptPartialTest, DownloadEndsWholeAndNeverSpliced) {
+    const KeptPartial& c = GetParam();
+    const qint64 modified =
+        QFileInfo(root.filePath(QStringLiteral("site.dat"))).lastModified().toSecsSinceEpoch();
+    const QString file =
+        *c.file ? QString::fromLatin1(c.file)
+                : QStringLiteral(".site.dat.%1-%2.part").arg(kRemoteSize).arg(modified);
+    const QString path = home.Write(QStringLiteral("in/") + file, c.bytes);
+    QFile aged(path);
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addDays(-c.ageDays),
+                                 QFileDevice::FileModificationTime));
+    aged.close();
+    StartPeer("[]");
+    ASSERT_TRUE(session.Download(QStringLiteral("site.dat"), local))
+        << session.LastError().toStdString();
+    EXPECT_EQ(Read(local), remote);
+    EXPECT_EQ(QFile::exists(path), c.remains);
+    const QStringList commands = peer.Commands();
+    if (c.resume != nullptr) {
+        EXPECT_TRUE(commands.contains(QLatin1String(c.resume)));
+    } else { // nothing resumed: every REST is the find's "REST 0"
+        EXPECT_EQ(commands.filter(QStringLiteral("REST 0")).size(),
+                  commands.filter(QStringLiteral("REST")).size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FtpKeptPartialTest,
+    ::testing::Values(KeptPartial{"PartialOfTheSameVersionIsContinued", "", kWhole.left(200000), 0,
+                                  false, "REST 183616"},
+                      KeptPartial{"PartialWithOtherBytesUnderTheSameSizeAndTimeIsNotSpliced", "",
+                                  QByteArray(200000, 'x'), 0, false, "REST 183616"},
+                      KeptPartial{"PartialLargerThanTheRemoteFileIsDropped", "", kWhole + "extra",
+                                  0, false, nullptr},
+                      KeptPartial{"PartialOfAnEarlierVersionIsDropped", ".site.dat.5-5.part",
+                                  "abcde", 0, false, nullptr},
+                      KeptPartial{"ExpiredPartialOfAnotherFileIsDropped", ".other.dat.10-10.part",
+                                  "0123456789", 5, false, nullptr},
+                      KeptPartial{"RecentPartialOfAnotherFileStays", ".other.dat.10-10.part",
+                                  "0123456789", 1, true, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a run of all files: the partial files of the records it downloads
+// stay, those of records taken off the list go; other folders and other
+// hidden files are not touched.
+TEST(PartialDownloadTest, RemoveOrphansKeepsOnlyTheListsTargets) {
+    testing::TempHome home;
+    const struct {
+        const char* file;
+        bool remains;
+    } cases[] = {{"a/.site1.dat.10-10.part", true},
+                 {"a/.old.dat.10-10.part", false},
+                 {"b/.old.dat.10-10.part", true},
+                 {"a/.old.dat.settings", true}};
+    for (const auto& c : cases)
+        home.Write(QLatin1String(c.file), "x");
+    PartialDownload::RemoveOrphans({home.File(QStringLiteral("a/site1.dat"))});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(QFile::exists(home.File(QLatin1String(c.file))), c.remains);
+    }
+}
+
+TEST_F(FtpIdleTest, BrokenUploadOfALargeFileContinuesByAppending) {
+    const QByteArray big = RemoteBytes().repeated(8); // 2.4 MB
+    StartPeer(R"j([{"at": "STOR", "cut_after": 1048576}])j");
+    ASSERT_TRUE(
+        session.Upload(home.Write(QStringLiteral("big.dat"), big), QStringLiteral("big.dat")))
+        << session.LastError().toStdString();
+    EXPECT_EQ(Read(root.filePath(QStringLiteral("big.dat"))), big);
+    const QStringList commands = peer.Commands();
+    EXPECT_TRUE(commands.contains(QStringLiteral("APPE .big.dat.quorvel-upload")))
+        << commands.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral(".big.dat.quorvel-upload"))));
+}
+
+// The cap holds a download to its rate (less curl's first burst); without
+// one the file comes at once. Each case is a fresh connection.
+TEST_F(FtpIdleTest, DownloadKeepsToTheBandwidthCap) {
+    struct Case {
+        qint64 cap;
+        qint64 lowestMs;
+        qint64 highestMs;
+    };
+    const Case cases[] = {{0, 0, 700}, {256 << 10, 700, 3000}};
+    StartPeer("[]");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cap);
+        TransferRate::Set(c.cap);
+        session.Close();
+        ASSERT_TRUE(session.RemoteFileExists(QStringLiteral("site.dat")));
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(session.Download(QStringLiteral("site.dat"), local))
+            << session.LastError().toStdString();
+        const qint64 elapsed = timer.elapsed();
+        EXPECT_EQ(Read(local), remote);
+        EXPECT_GE(elapsed, c.lowestMs);
+        EXPECT_LE(elapsed, c.highestMs);
+    }
+    TransferRate::Set(0);
 }
 
 struct FullDiskDownload {
@@ -311,6 +491,8 @@ TEST_P(FtpFullDiskTest, DownloadFailsKeepsTheOldCopyAndNamesTheFile) {
         ("FtpGetFile Error\r\nCould not write " + target + ": " + disk.Reason()).toStdString());
     EXPECT_EQ(disk.Read(QStringLiteral("full.dat")), kOldCopy);
     EXPECT_EQ(disk.Files(), QStringList{QStringLiteral("full.dat")});
+    // A full disk is not the link's fault: no second try.
+    EXPECT_EQ(peer.Log().count(QStringLiteral("CMD RETR")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FtpFullDiskTest,

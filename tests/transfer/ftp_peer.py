@@ -11,9 +11,18 @@
 #                                  (a 421 reply also closes the connection)
 #   {"at": "SIZE", "stall": true}  never answer
 #   {"at": "RETR", "cut_after": N, "then": "426"|"226"|"kill"}
-#                                  send N bytes of the file, then abort the data
+#                                  send N bytes of the file (counted from a
+#                                  REST offset), then abort the data
 #                                  connection with 426, end it as if complete
-#                                  (226), or kill the whole server
+#                                  (226), or kill the whole server; N may be
+#                                  "random" (anywhere within the file)
+#   {"at": "STOR", "cut_after": N} take N bytes of an upload, then abort the
+#                                  data connection with 426
+#   {"at": "RETR", "ignore_rest": true}
+#                                  accept a REST but send from the start
+#   {"at": ..., "chance": P, "seed": S}
+#                                  with any fault: act only with probability P
+#                                  (a seeded draw per occurrence)
 #   {"at": "RETR", "stall_after": N}  send N bytes, then nothing more
 #   {"at": "RETR", "resize_after": N, "size": M}
 #                                  send N bytes, then cut or extend the file on
@@ -24,6 +33,7 @@
 #                                  (with "421 Control connection timed out.")
 import json
 import os
+import random
 import re
 import sys
 
@@ -35,6 +45,7 @@ root, user, password = sys.argv[1:4]
 port = int(sys.argv[4]) if len(sys.argv) > 4 else 0
 faults = json.loads(sys.argv[5]) if len(sys.argv) > 5 else []
 seen = {}
+draws = random.Random(next((f["seed"] for f in faults if "seed" in f), 1))
 
 
 def log(text):
@@ -51,7 +62,8 @@ def fault_for(cmd):
         first = fault.get("nth", 1)
         count = fault.get("count", 1)
         if seen[cmd] >= first and (count == 0 or seen[cmd] < first + count):
-            return fault
+            if draws.random() < fault.get("chance", 1.0):
+                return fault
     return None
 
 
@@ -62,6 +74,8 @@ class ScriptedProducer(object):
         self.handler, self.fd, self.path, self.fault = handler, fd, path, fault
         self.limit = next((fault[k] for k in ("cut_after", "stall_after", "resize_after")
                            if k in fault), None)
+        if self.limit == "random":
+            self.limit = draws.randrange(max(1, os.path.getsize(path) - fd.tell()))
         self.sent = 0
 
     def more(self):
@@ -93,6 +107,25 @@ class ScriptedProducer(object):
 
 
 class ScriptedDTP(DTPHandler):
+    def handle_read(self):
+        """Takes an upload up to the fault's byte, then aborts with 426."""
+        limit = getattr(self.cmd_channel, "recv_limit", None)
+        if limit is None:
+            return DTPHandler.handle_read(self)
+        chunk = self.recv(self.ac_in_buffer_size)
+        keep = chunk[:max(0, limit - self.tot_bytes_received)]
+        self.tot_bytes_received += len(keep)
+        self.file_obj.write(keep)
+        if len(keep) < len(chunk) or self.tot_bytes_received >= limit:
+            self.cmd_channel.recv_limit = None
+            self.file_obj.flush()
+            self._resp = ("426 Connection closed; transfer aborted.", log)
+            self.close()
+        elif not chunk:
+            self.transfer_finished = True
+
+    handle_read_event = handle_read
+
     def initiate_send(self):
         stall_at = getattr(self.cmd_channel, "stall_at", None)
         if stall_at is not None and self.get_transmitted_bytes() >= stall_at:
@@ -107,6 +140,7 @@ class ScriptedHandler(FTPHandler):
     use_sendfile = False
     fault = None
     stall_at = None
+    recv_limit = None
 
     def pre_process_command(self, line, cmd, arg):
         log("CMD " + ("PASS ****" if cmd == "PASS" else line))
@@ -127,16 +161,25 @@ class ScriptedHandler(FTPHandler):
             resp = re.sub(r"\(\d+,\d+,\d+,\d+,", "(" + host + ",", resp)
         FTPHandler.respond(self, resp, *args, **kwargs)
 
+    def ftp_STOR(self, file, mode="w"):
+        fault = self.fault or {}
+        self.recv_limit = fault.get("cut_after")
+        return FTPHandler.ftp_STOR(self, file, mode)
+
     def ftp_RETR(self, file):
         fault = self.fault
         self.stall_at = fault.get("stall_after") if fault else None
         if fault is None:
             return FTPHandler.ftp_RETR(self, file)
+        rest = self._restart_position
+        self._restart_position = 0
         try:
             fd = self.run_as_current_user(self.fs.open, file, "rb")
         except EnvironmentError as err:
             self.respond("550 %s." % err.strerror)
             return
+        if rest and not fault.get("ignore_rest"):
+            fd.seek(rest)
         producer = ScriptedProducer(self, fd, file, fault)
         self.push_dtp_data(producer, isproducer=True, file=fd, cmd="RETR")
         return file

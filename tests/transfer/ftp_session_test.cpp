@@ -108,18 +108,13 @@ TEST_F(FtpSessionTest, UploadAndDownloadKeepEveryByteOverOneConnection) {
     EXPECT_TRUE(log[1].endsWith(QStringLiteral(":site1.dat=>") + back));
 }
 
-TEST_F(FtpSessionTest, MissingRemoteFileCostsThreeFindsAndKeepsTheLocalCopy) {
+TEST_F(FtpSessionTest, MissingRemoteFileCostsOneFindAndKeepsTheLocalCopy) {
     const QString local = home.Write(QStringLiteral("site2.dat"), "old copy");
     EXPECT_FALSE(session.Download(QStringLiteral("nothere.dat"), local));
     EXPECT_EQ(session.LastError(), QStringLiteral("Downloading, but nothere.dat does not exist"));
-    EXPECT_EQ(Lines(view.traces, QStringLiteral(":File exists: nothere.dat ")), 3);
-    EXPECT_EQ(Lines(view.traces,
-                    QStringLiteral("FtpFindFirstFile error - ftpClose and try again Try: 1 ")),
-              1);
-    EXPECT_EQ(Lines(view.traces,
-                    QStringLiteral("FtpFindFirstFile error - ftpClose and try again Try: 2 ")),
-              1);
-    EXPECT_EQ(peer.Logins(3), 3);
+    EXPECT_EQ(Lines(view.traces, QStringLiteral(":File exists: nothere.dat ")), 1);
+    EXPECT_EQ(Lines(view.traces, QStringLiteral("(permanent): not tried again")), 1);
+    EXPECT_EQ(peer.Logins(1), 1);
     EXPECT_EQ(Read(local), QByteArray("old copy"));
     EXPECT_EQ(progress.initialised, 0);
 }
@@ -147,16 +142,14 @@ TEST_F(FtpSessionTest, WrongPasswordIsReportedAsFailedAccess) {
     EXPECT_TRUE(view.traces.filter(QStringLiteral("wrong")).isEmpty());
 }
 
-TEST_F(FtpSessionTest, UploadThatKeepsFailingIsTriedThreeTimesOnFreshConnections) {
+TEST_F(FtpSessionTest, UploadIntoAMissingFolderIsNotTriedAgain) {
     const QString local = home.Write(QStringLiteral("site4.dat"), "data");
     EXPECT_FALSE(session.Upload(local, QStringLiteral("nofolder/site4.dat")));
     EXPECT_TRUE(session.LastError().startsWith(QStringLiteral("FtpPutFile failed: ") + local +
                                                QStringLiteral("=>nofolder/site4.dat")));
-    EXPECT_EQ(
-        Lines(view.traces, QStringLiteral("ftpPutFile error - call ftpClose and try again Try: ")),
-        2);
-    EXPECT_EQ(peer.Logins(3), 3);
-    EXPECT_EQ(progress.initialised, 3);
+    EXPECT_EQ(Lines(view.traces, QStringLiteral("(permanent): not tried again")), 1);
+    EXPECT_EQ(peer.Logins(1), 1);
+    EXPECT_EQ(progress.initialised, 1);
     EXPECT_EQ(progress.finished, 1);
 }
 

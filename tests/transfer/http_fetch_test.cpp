@@ -1,6 +1,7 @@
 // Plain HTTP fetches against a real HTTP server on a loopback port.
 #include "common/recorders.h"
 #include "peer_process.h"
+#include "support/retry_policy.h"
 #include "transfer/ftp_session.h"
 #include "transfer/http_fetch.h"
 
@@ -49,6 +50,23 @@ TEST_F(HttpFetchTest, BodyIsReadWhole) {
     EXPECT_EQ(ports.busy.depth, 0);
 }
 
+TEST_F(HttpFetchTest, AReplyLongerThanTheLimitIsRefusedWithItsReason) {
+    // "?nolength": no length is announced, the close ends the reply.
+    const std::tuple<qint64, QString, bool> cases[] = {{kMaxHttpTextBytes, "", true},
+                                                       {kMaxHttpTextBytes + 1, "", false},
+                                                       {kMaxHttpTextBytes + 1, "?nolength", false}};
+    for (const auto& [size, query, ok] : cases) {
+        Serve(QStringLiteral("big.txt"), QByteArray(size, 'x'));
+        const QString url = "http://" + Host() + "/big.txt" + query;
+        SCOPED_TRACE(url.toStdString() + " " + std::to_string(size));
+        EXPECT_EQ(session.HttpGetFileContents(url, contents), ok);
+        EXPECT_EQ(contents.size(), ok ? size : 0);
+        const QString why = ": the reply is longer than 16 MiB, too long for a configuration "
+                            "file or file list";
+        EXPECT_EQ(session.LastError(), ok ? QString() : "Could not get " + url + why);
+    }
+}
+
 TEST_F(HttpFetchTest, AnHtmlReplyOrNotFoundIsNotTheFile) {
     Serve(QStringLiteral("cfg.txt"), "<html>ftp.example.com\r\n");
     EXPECT_FALSE(session.HttpGetFileContents(
@@ -61,6 +79,35 @@ TEST_F(HttpFetchTest, AnHtmlReplyOrNotFoundIsNotTheFile) {
     EXPECT_TRUE(contents.isEmpty());
     EXPECT_TRUE(session.LastError().contains(QStringLiteral("HTTP status 404")));
     EXPECT_EQ(view.statuses.last(), session.LastError());
+}
+
+// A busy service or a link that is down is asked again; a file that is not
+// there is not.
+TEST_F(HttpFetchTest, TransientFailuresAreTriedAgainAndPermanentOnesNot) {
+    struct Case {
+        const char* path;
+        bool ok;
+        int requests;
+    };
+    QDir(root.path()).mkpath(QStringLiteral("busy"));
+    Serve(QStringLiteral("busy/cfg.txt"), "ftp.example.com\r\n");
+    Serve(QStringLiteral("cfg.txt"), "ftp.example.com\r\n");
+    const Case cases[] = {
+        {"/cfg.txt", true, 1}, {"/busy/cfg.txt", true, 2}, {"/none.txt", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString url = QStringLiteral("http://") + Host() + QLatin1String(c.path);
+        EXPECT_EQ(session.HttpGetFileContents(url, contents), c.ok);
+        EXPECT_EQ(
+            peer.CountInLog(QStringLiteral("GET ") + QLatin1String(c.path) + u'\n', c.requests),
+            c.requests);
+    }
+    // A refused connection: every try of the policy, each traced with its pause.
+    peer.Stop();
+    EXPECT_FALSE(session.HttpGetFileContents(
+        QStringLiteral("http://") + Host() + QStringLiteral("/cfg.txt"), contents));
+    EXPECT_EQ(view.traces.filter(QStringLiteral("HTTPGetFileContents: Try ")).size(),
+              1 + CurrentRetryPolicy().triesPerFile - 1); // the busy file's, then these
 }
 
 TEST_F(HttpFetchTest, AddressWithoutSchemeWithBackslashesOrInCapitals) {

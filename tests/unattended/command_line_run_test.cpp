@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
@@ -144,6 +145,24 @@ TEST_F(CommandLineRunTest, EveryFileSucceedsAndTheNextRunFetchesOnlyNewRecords) 
     EXPECT_EQ(Local("site1.dat"), service.ReadFile("ann", "site1.dat"));
 }
 
+// At a terminal a whole-file transfer shows its progress on one line that is
+// redrawn and wiped; into a pipe (the test above) nothing of it is written.
+TEST_F(CommandLineRunTest, AtATerminalTheTransferProgressIsDrawnInPlace) {
+    ServeList({kWeather});
+    QProcess terminal; // script(1) gives the run a terminal of its own
+    terminal.setProcessEnvironment(CommandLineProcess::Unattended(home.Path()));
+    terminal.start(QStringLiteral("script"),
+                   {"-qefc",
+                    ReferenceService::ProgramPath() + " --run-all --home '" + home.Path() + "'",
+                    "/dev/null"});
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    const QString out = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\rweather.csv"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\r\x1b[K[1/1] Weather: downloaded 17 b")))
+        << out.toStdString();
+}
+
 TEST_F(CommandLineRunTest, LinesAndExitCodeFollowTheOutcomeAndQuiet) {
     struct Case {
         QStringList arguments;
@@ -205,7 +224,8 @@ TEST_F(CommandLineRunTest, ARunThatCannotStartExitsWithTwoAndSaysWhy) {
          "CFG_URL",
          "http://127.0.0.1:1/none.cfg",
          "Could not get details from: http://127.0.0.1:1/none.cfg"},
-        {{"--run-all"}, "Password", "wrong", "Login failed"},
+        // The configuration file is the first to refuse a wrong password, and says so.
+        {{"--run-all"}, "Password", "wrong", "to user ann: the user ID or password is wrong"},
         {{"--run-all"}, "Password", "", "No password for user ann"}, // and no secret store
         {{"--run-all", "--fast"}, "", "", "Exit codes of --run-all"},
         {{"--quiet"}, "", "", "--dry-run and --quiet go with"},
@@ -255,6 +275,23 @@ TEST_F(CommandLineRunTest, ASecondRunAtOnceExitsThreeAndAKilledRunsLockIsTakenOv
     const auto third = cli.Run({"--run-all"});
     EXPECT_EQ(third.code, 0) << third.err.toStdString();
     EXPECT_EQ(Local("site1.dat"), service.ReadFile("ann", "site1.dat"));
+}
+
+TEST_F(CommandLineRunTest, AFailedDateDownloadIsTriedAgainByTheNextRunAfterTheListIsSaved) {
+    // Download rule "Date": the service's list dates its copy 3 Nov 2024, but the
+    // copy cannot be fetched yet.
+    const QByteArray dated = " 5 ~1~Dated~dated.csv~0~2~1~0~0~3~0~~3 Nov 2024~0";
+    home.Write("data/dated.csv", "older\r\n");
+    ServeList({dated});
+    auto run = cli.Run({"--run-all"});
+    EXPECT_EQ(run.code, 1) << run.out.toStdString();
+    EXPECT_EQ(Local("dated.csv"), "older\r\n");
+
+    service.PlaceFile("ann", "dated.csv", "newer\r\n");
+    run = cli.Run({"--run-all"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.OutLines().value(0), "[1/1] Dated: downloaded 7 b");
+    EXPECT_EQ(Local("dated.csv"), "newer\r\n");
 }
 
 TEST_F(CommandLineRunTest, ARunKilledInTheMiddleOfAnAppendLosesAndRepeatsNoRecord) {

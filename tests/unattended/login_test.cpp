@@ -106,10 +106,43 @@ TEST_F(LoginTest, TheFiveLinesOfAnyLineEndFillTheFtpAndWebFields) {
     }
 }
 
+TEST_F(LoginTest, TheCfgFileGoesToItsOwnersCredentialsAndARefusalSaysSo) {
+    ASSERT_TRUE(service.AddUser({.name = "bob", .password = "bob"}));
+    struct Case {
+        const char *user, *password, *owner;
+        bool openSite;     // the site option that serves configuration files to anyone
+        const char* error; // part of LastError(); empty: the login step succeeds
+    };
+    const char* refused = "The service refused %1 to user ann: the user ID or password is wrong";
+    const Case cases[] = {
+        {"ann", "p&ss word", "ann", false, ""},
+        {"ann", "p&ss wor", "ann", false, refused},
+        {"ann", "p&ss word", "bob", false, refused},    // another user's file
+        {"ann", "p&ss word", "nobody", false, refused}, // not "not found": nothing revealed
+        {"", "", "ann", false, "The service asks for a user ID and password for %1"},
+        {"", "", "ann", true, ""},
+    };
+    const AccountFields start = fields;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password + " for " + c.owner);
+        ASSERT_TRUE(service.SetSiteOption("open_cfg_files", c.openSite));
+        fields = start;
+        fields.userId = c.user;
+        fields.password = c.password;
+        fields.cfgUrl = service.CfgUrl(c.owner);
+        const QString error = QString::fromUtf8(c.error).replace("%1", fields.cfgUrl);
+        EXPECT_EQ(login.GetSecureFTPDetails(fields), error.isEmpty());
+        EXPECT_EQ(fields.gotSecure, error.isEmpty());
+        const QString said = login.LastError();
+        EXPECT_EQ(error.isEmpty() ? said : said.left(error.size()), error) << said.toStdString();
+        EXPECT_EQ(fields.ftpPassword, error.isEmpty() ? service.FtpPassword(c.owner) : QString());
+    }
+}
+
 TEST_F(LoginTest, AMissingCfgFileFailsWithTheReasonAndATickedBoxSkipsTheFetch) {
-    fields.cfgUrl = service.CfgUrl("nobody");
+    fields.cfgUrl = "http://" + service.HttpHostPort() + "/nothing/here.cfg";
     EXPECT_FALSE(login.GetSecureFTPDetails(fields));
-    EXPECT_FALSE(login.LastError().isEmpty());
+    EXPECT_TRUE(login.LastError().contains("HTTP status 404")) << login.LastError().toStdString();
     EXPECT_FALSE(fields.gotSecure);
 
     fields.gotSecure = true; // "Got Secure" ticked: nothing is fetched

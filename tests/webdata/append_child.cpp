@@ -5,6 +5,8 @@
 //   FSIZE  caps the size of every file the process writes (RLIMIT_FSIZE);
 //   die    leaves SIGXFSZ at its default, so that a write past the cap kills
 //          the process; otherwise the write fails and the object goes on.
+//   FSIZE "destroy" destroys the object at its second received record, as a
+//          program that ends during a reply would, and exits with 3.
 // Exit code 0 when GetNewData returned true, 1 when false.
 #include "common/recorders.h"
 #include "support/program_home.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
 
 int main(int argc, char** argv) {
@@ -25,9 +28,11 @@ int main(int argc, char** argv) {
     quorvel::ProgramHome::SetFolder(QFileInfo(args[2]).absolutePath());
     quorvel::testing::RecordingPrompter prompter; // answers No to the error question
     quorvel::SystemClock clock;
-    clock.SetWaits(quorvel::WaitLengths{.replyGap = std::chrono::milliseconds(1000)});
+    clock.SetWaits(quorvel::WaitLengths{.replyGap = std::chrono::milliseconds(1000),
+                                        .retryPause = std::chrono::milliseconds(0)});
     quorvel::ScopedPorts ports({&prompter, &clock, nullptr});
-    if (args.size() > 4) {
+    const bool destroy = args.value(4) == QLatin1String("destroy");
+    if (args.size() > 4 && !destroy) {
         if (args.size() < 6 || args[5] != QLatin1String("die")) std::signal(SIGXFSZ, SIG_IGN);
         const rlim_t cap = args[4].toULongLong();
         const rlimit limit{cap, cap};
@@ -40,5 +45,12 @@ int main(int argc, char** argv) {
     web.SetUserID(QStringLiteral("U"));
     web.SetPassword(QStringLiteral("P"));
     web.SetProgramEnder([] {});
+    web.EnableLog(3, destroy ? 1 : 0);
+    QObject::connect(
+        &web, &quorvel::CTALUWebData::ShowLog, [&, saved = 0](const QString& line) mutable {
+            if (!destroy || !line.startsWith(QLatin1String("D>Save to:")) || ++saved < 2) return;
+            web.~CTALUWebData(); // never used again: the process ends here
+            std::_Exit(3);
+        });
     return web.GetNewData(args[2], 1, args[3].toInt()) ? 0 : 1;
 }

@@ -255,7 +255,8 @@ TEST_F(WebDataTest, ASilentServerTimesOutARefusedConnectionFailsAndCancelEndsThe
     EXPECT_TRUE(statuses.filter(QStringLiteral("Connected to ")).isEmpty());
 
     web.SetRemoteHost(server.HostPort());
-    clock.SetWaits(WaitLengths{.replyGap = std::chrono::seconds(20)});
+    clock.SetWaits(WaitLengths{.replyGap = std::chrono::seconds(20),
+                               .retryPause = std::chrono::milliseconds(0)});
     QObject::connect(&web, &CTALUWebData::ShowStatus, [&](const QString& text) {
         if (text.startsWith(QStringLiteral("Connected to ")))
             QTimer::singleShot(10, [&] { web.SetUserCancel(1); });

@@ -1,6 +1,7 @@
 // Faults found by probes and real servers, one per test, each against the
 // scripted loopback server with the data file checked byte for byte.
 #include "fake_service.h"
+#include "webdata/append_note.h"
 #include "webdata/date_texts.h"
 #include "webdata/line_dates.h"
 #include "webdata_fixture.h"
@@ -25,6 +26,7 @@ protected:
                     QStringList{server.HostPort(), file, QString::number(type)} + extra);
         EXPECT_TRUE(child.waitForStarted());
         EXPECT_TRUE(PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 20000));
+        childCode = child.exitCode();
         return child.exitStatus();
     }
     // Files in the test's folder other than the program log.
@@ -34,6 +36,7 @@ protected:
         return names;
     }
     FakeService service;
+    int childCode = -1;
 };
 
 TEST_F(Faults, AnAppendStoppedInsideARecordLeavesNoTornRecordAndTheNextRunCompletesTheFile) {
@@ -67,6 +70,33 @@ TEST_F(Faults, AnAppendStoppedInsideARecordLeavesNoTornRecordAndTheNextRunComple
         EXPECT_EQ(home.Read(QStringLiteral("site.dat")), service.File());
         EXPECT_EQ(DataFolderEntries(), QStringList{QStringLiteral("site.dat")});
     }
+}
+
+TEST_F(Faults, AnAppendNoteNeverCutsAFileThatReplacedTheOneItWasWrittenFor) {
+    const QByteArray old = Joined(MinuteRecords(2)), other = Joined(MinuteRecords(3, 60));
+    const std::pair<QByteArray, QByteArray> nowAndKept[] = {
+        {old + "2006-05-01 10:0", old},            // the noted file, with a torn record
+        {QByteArray(other).replace('\n', ""), {}}, // replaced: CR line ends
+        {other + "2006-05-01 11:0", {}}};          // replaced: a line still being written
+    for (const auto& [now, kept] : nowAndKept) {
+        SCOPED_TRACE(now.right(20).toStdString());
+        const QString file = home.Write(QStringLiteral("noted.dat"), old);
+        ASSERT_TRUE(append_note::Begin(file, old.size()));
+        home.Write(QStringLiteral("noted.dat"), now);
+        QueueNewData("OK 0", {Send(HttpReply("OK\r\n"))});
+        ASSERT_TRUE(web.GetNewData(file, 1, kDateTime)) << web.LastError().toStdString();
+        EXPECT_EQ(home.Read(QStringLiteral("noted.dat")), kept.isNull() ? now : kept);
+        EXPECT_EQ(DataFolderEntries(), QStringList{QStringLiteral("noted.dat")});
+    }
+}
+
+TEST_F(Faults, AnObjectDestroyedDuringAReplyLeavesAFileWithoutDatesAsItWas) {
+    const QString file = home.Write(QStringLiteral("nodate.dat"), "old,1\r\n");
+    QueueNewData("OK", {Send("HTTP/1.1 200 OK\r\n\r\nnew,1\r\nnew,2\r\nnew,3\r\n"), Pause(100000)});
+    RunChild(file, kNoDate, {QStringLiteral("destroy")});
+    EXPECT_EQ(childCode, 3);
+    EXPECT_EQ(home.Read(QStringLiteral("nodate.dat")), "old,1\r\n");
+    EXPECT_EQ(DataFolderEntries(), QStringList{QStringLiteral("nodate.dat")});
 }
 
 TEST_F(Faults, AReplyEndedEarlyKeepsTheRecordsBeforeItAndTheNextRunAddsTheRest) {
@@ -264,9 +294,6 @@ TEST_F(Faults, BytesAfterAReplysEndBelongToNoCommand) {
         {"a trailing space counted in the length", HttpReply("a|b|c|d|e\r\nOK\r\n ")},
         {"a banner after the length", kFolders + "<!-- banner -->\r\n\r\n"},
         {"half a line after the length", kFolders + "HTTP/1.1 2"},
-        {"a trailer that never ends",
-         QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                    "f\r\na|b|c|d|e\r\nOK\r\n\r\n0\r\nX-Check: 1\r\n")},
         {"lines after the final line", HttpReply("a|b|c|d|e\r\nOK\r\nmore\r\n\r\n")},
     };
     web.EnableLog(3, 1);
@@ -282,6 +309,26 @@ TEST_F(Faults, BytesAfterAReplysEndBelongToNoCommand) {
         EXPECT_TRUE(statuses.filter(QStringLiteral("HTTP header reply")).isEmpty());
     }
     EXPECT_FALSE(logs.filter(QStringLiteral("D>Dropped ")).isEmpty());
+}
+
+TEST_F(Faults, AConnectionWhoseReplyEndedBeforeItsFramingServesNoOtherReply) {
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
+    const QByteArray body = "a|b|c|d|e\r\nOK\r\n";
+    const QByteArray firsts[] = {
+        chunked + "\r\n10000000000\r\n" + body,                   // a chunk of 2^40 bytes
+        "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body, // a length beyond the body
+        HttpReply(body, "Content-Length: 5000\r\n"),              // two lengths
+        chunked + "Content-Length: 15\r\n\r\nf\r\n" + body + "\r\n0\r\n\r\n",
+        chunked + "\r\nf\r\n" + body + "\r\n0\r\nX: 1\r\n"}; // a trailer that never ends
+    for (const QByteArray& first : firsts) {
+        SCOPED_TRACE(first.toStdString());
+        server.Queue(first);
+        server.Queue(HttpReply("f|g|h|i|j\r\nOK\r\n"));
+        const int opened = std::max(server.connections, 1);
+        ASSERT_TRUE(web.Initialise());
+        ASSERT_TRUE(web.Initialise()) << web.LastError().toStdString();
+        EXPECT_EQ(server.connections, opened + 1);
+    }
 }
 
 TEST_F(Faults, DatesOutsideTheCalendarAreNoDate) {

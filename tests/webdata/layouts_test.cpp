@@ -125,5 +125,20 @@ TEST_F(Layouts, AFileWithNothingToReadOrABadLastLineGivesADash) {
     EXPECT_EQ(programEnds, 1);
 }
 
+TEST_F(Layouts, TheWalkBackForALastDateEndsAtItsBoundAndSaysSoOnce) {
+    const QByteArray undated = "x,y\r\n", longUndated = QByteArray(3000, 'z') + ",y\r\n";
+    // The last line's "Time error" and "Date error", then one line for a walk given up.
+    const std::tuple<QByteArray, QString, int> cases[] = {
+        {undated.repeated(20), "1 May 2006 10:20:30", 2},
+        {undated.repeated(5000), "-", 3},    // more lines than the bound
+        {longUndated.repeated(40), "-", 3}}; // more bytes than the bound
+    for (const auto& [after, date, logLines] : cases) {
+        QFile::remove(ProgramHome::LogFile());
+        EXPECT_EQ(LastDate("2006-05-01 10:20:30,1\r\n" + after, kDateTime), date);
+        EXPECT_EQ(LogBytes().count('\n'), logLines) << LogBytes().right(200).toStdString();
+        EXPECT_EQ(LogBytes().count("no DateTime date in the last"), logLines - 2);
+    }
+}
+
 } // namespace
 } // namespace quorvel::testing

@@ -26,7 +26,7 @@ protected:
     static constexpr std::chrono::milliseconds kGap{500};
 
     WebDataTest() {
-        clock.SetWaits(WaitLengths{.replyGap = kGap});
+        clock.SetWaits(WaitLengths{.replyGap = kGap, .retryPause = std::chrono::milliseconds(0)});
         web.MyWinsock(&socket);
         web.SetRemoteHost(server.HostPort());
         web.SetAgent(QStringLiteral("TALUQuorvel"));

@@ -5,4 +5,4 @@ declare(strict_types=1);
 
 require __DIR__ . '/../../lib/service.php';
 
-Quorvel\Service\answer_request($_GET, Quorvel\Service\data_root());
+Quorvel\Service\answer_request($_GET, Quorvel\Service\data_root(), $_SERVER);

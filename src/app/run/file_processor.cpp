@@ -167,7 +167,7 @@ bool FileProcessor::Upload(const FileRecord& record, const QString& local, const
     QString remoteFile = remote;
     if (record.Zip) {
         const ZipStepResult zipped = ZipForUpload(local, services_.TransferProgress());
-        if (IsZipError(zipped.code)) return Fail(out, ZipUploadErrorText(zipped, local));
+        if (!zipped.ok) return Fail(out, ZipUploadErrorText(zipped, local));
         localFile = zipped.zipFile;
         remoteFile = ZipFileName(remote);
     }

@@ -21,6 +21,8 @@ void ListRunHost::EndFile(int index, const FileRecord& record) {
     FileRecord& kept = list_.At(index);
     if (kept.FileDateLocal == record.FileDateLocal) return;
     kept.FileDateLocal = record.FileDateLocal;
+    // The list file keeps this PC's date too, so a new one is worth a save.
+    list_.ListChanged = true;
     if (changed_) changed_(index);
 }
 

@@ -4,6 +4,8 @@
 #include "app/run/run_prompter.h"
 #include "app/run/transfer_decision.h"
 #include "support/date_value.h"
+#include "support/retry_policy.h"
+#include "transfer/partial_download.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -59,6 +61,9 @@ RunSummary RunEngine::Run(int which, RunHost& host, RunObserver& observer) {
     busy_ = true;
     cancelRequested_ = false;
     lastErrorText_.clear();
+    // Each run, of all files or of one, has its own retry budget: a link that
+    // was bad in the last one may be good now.
+    RunRetryBudget::BeginRun();
     const auto idle = qScopeGuard([&] {
         busy_ = false;
         observer.BusyChanged(false);
@@ -84,6 +89,7 @@ RunSummary RunEngine::Run(int which, RunHost& host, RunObserver& observer) {
 }
 
 void RunEngine::ProcessAllFiles(RunHost& host, RunObserver& observer, RunSummary& summary) {
+    downloadTargets_.clear();
     observer.FilesBegin(host.ActiveCount());
     for (int i = 0; i < host.EntryCount(); ++i) {
         const FileRecord record = AsShownInFields(host.BeginFile(i));
@@ -98,8 +104,12 @@ void RunEngine::ProcessAllFiles(RunHost& host, RunObserver& observer, RunSummary
         PumpEvents();
         if (cancelRequested_) break;
     }
-    if (!planOnly_)
+    if (!planOnly_) {
+        // What a broken download kept for a record no longer on the list would
+        // otherwise wait out its days; a stopped run has not seen every record.
+        if (!cancelRequested_) PartialDownload::RemoveOrphans(downloadTargets_);
         if (const auto error = host.SaveFileList()) ShowError(*error);
+    }
     observer.FilesEnd(summary.processed);
     if (!planOnly_)
         status_.ShowStatus(QStringLiteral("Processed %1 file(s)").arg(summary.processed));
@@ -111,6 +121,7 @@ bool RunEngine::ProcessFile(RunHost& host, RunObserver& observer, int index,
     services_.Configure(settings.account);
     const FileOutcome out =
         planOnly_ ? processor_.PlanOutcome(record, settings) : ProcessGuarded(record, settings);
+    if (!out.downloadedFile.isEmpty() && !out.newRecords) downloadTargets_ << out.downloadedFile;
     if (out.fromDateChoice) host.SetFromDate(*out.fromDateChoice, out.afterDate);
     host.EndFile(index, out.record);
     observer.FileEnds(record, out);

@@ -10,6 +10,8 @@
 
 #include "app/run/file_processor.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace quorvel {
@@ -73,6 +75,7 @@ private:
     bool planOnly_ = false;
     bool cancelRequested_ = false;
     QString lastErrorText_;
+    QStringList downloadTargets_; // the whole-file downloads of the current run of all files
 };
 
 } // namespace quorvel

@@ -100,7 +100,8 @@ public:
     bool ConfigureClass();
 
     // Login and account configuration (the steps are AccountLogin's).
-    bool GetSecureFTPDetails();
+    // reason, when given, receives why it failed.
+    bool GetSecureFTPDetails(QString* reason = nullptr);
     bool GetUserDetails();
     bool GetFileListFromServer();
     void Cmd_Login_Click();

@@ -58,10 +58,11 @@ void frm_WebDataClient::ShowAccountFields(const AccountFields& f) {
     set(c_.Txt_LocalFolder[1], f.dataFolder);
 }
 
-bool frm_WebDataClient::GetSecureFTPDetails() {
+bool frm_WebDataClient::GetSecureFTPDetails(QString* reason) {
     PushToClient();
     const SignInResult result = client_.GetSecureFTPDetails();
     ShowAccountFields(client_.Account());
+    if (reason) *reason = result.reason;
     return ShowSignInResult(result);
 }
 
@@ -120,10 +121,13 @@ void frm_WebDataClient::Cmd_Login_Click() {
     for (QCheckBox* box : {c_.Chk_GotPHP, c_.Chk_GotSecure, c_.Chk_GotFileList})
         box->setChecked(false);
     flags_.InMessage = true;
-    if (!GetSecureFTPDetails()) {
-        CurrentPrompter().SystemMsgBox(QStringLiteral("Could not get details from: ") +
-                                           c_.Txt_CFG_URL->text(),
-                                       kButtonsOk | kIconExclamation);
+    QString reason;
+    if (!GetSecureFTPDetails(&reason)) {
+        // The reason (a refused password above all) is what the user can act on.
+        CurrentPrompter().SystemMsgBox(
+            QStringLiteral("Could not get details from: ") + c_.Txt_CFG_URL->text() +
+                (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason),
+            kButtonsOk | kIconExclamation);
         return;
     }
     if (!GetUserDetails()) {

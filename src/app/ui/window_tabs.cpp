@@ -1,5 +1,6 @@
 // The pages "Main", "Folders", "New Season" and "Options" of the tab strip.
 
+#include "app/ui/limit_rate_row.h"
 #include "app/ui/window_controls.h"
 
 #include <QGridLayout>
@@ -202,6 +203,7 @@ QWidget* BuildOptionsTab(WindowControls& c) {
     grid->addWidget(c.Cmd_GetCFG, 5, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(c.Frame_WebDetails);
+    layout->addLayout(MakeLimitRateRow(page));
     layout->addStretch(1);
     return page;
 }

@@ -4,6 +4,7 @@
 #include "app/run/run_engine.h"
 #include "app/run/run_lock.h"
 #include "app/run/scheduler.h"
+#include "app/run/terminal_progress.h"
 #include "app/run/transfer_decision.h"
 #include "app/unattended/plan_text.h"
 #include "app/unattended/unattended_prompter.h"
@@ -12,6 +13,7 @@
 #include "support/ini_store.h"
 #include "support/log_file.h"
 #include "support/program_home.h"
+#include "support/terminal.h"
 #include "support/texts.h"
 
 #include <QFileInfo>
@@ -164,17 +166,23 @@ int CommandLineRun::Exec() {
         const QString holder = lock.Holder();
         err_ << "quorvel --run-all: another run holds the run lock " << lock.Path()
              << (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')') << Qt::endl;
+        client.SetTrace(nullptr);
         return kLockHeld;
     }
     QString lastMessage;
     if (auto* prompter = dynamic_cast<UnattendedPrompter*>(&CurrentPrompter()))
         prompter->SetWatcher([&lastMessage](const QString& message) { lastMessage = message; });
+    // A person at a terminal sees a long transfer move; a log never does.
+    QTextStream progressOut(stderr);
+    TerminalProgress progress(progressOut);
+    if (IsTerminal(stderr)) client.Services().SetTransferProgress(&progress);
     LocalSettings settings(ProgramHome::SettingsFile());
     int code = LoadSettings(client, settings);
     if (code < 0) code = SignIn(client);
     if (code < 0) code = CheckFolders(client, lastMessage);
     if (code < 0) code = options_.dryRun ? DryRun(client) : RunAll(client, settings);
     client.Services().CloseFtp();
+    client.Services().SetTransferProgress(nullptr);
     client.SetTrace(nullptr);
     return code;
 }

@@ -1,0 +1,112 @@
+// The client and the service agree on which records are new: times with
+// fractional seconds, a last line the logger is still writing, and dates
+// outside the calendar. And appended records keep the local file's line ends.
+#include "service_fixture.h"
+
+namespace quorvel::testing {
+namespace {
+
+TEST_F(ServiceTest, EveryRecordArrivesOnceAndWholeWhateverItsDateLooksLike) {
+    struct Row {
+        const char* what;
+        int type;
+        QByteArray service, local; // the files before the first fetch
+        QByteArray expected;       // the local file after it
+        QByteArray completion;     // what the logger writes next
+        QByteArray completed;      // the local file after the next fetch
+    };
+    const Row rows[] = {
+        {"DateTime, fractional seconds", 1,
+         "2024-03-01 17:47:17.9,1\r\n2024-03-01 17:47:18.1,2\r\n2024-03-01 17:47:19.5,3\r\n",
+         "2024-03-01 17:47:17.9,1\r\n",
+         "2024-03-01 17:47:17.9,1\r\n2024-03-01 17:47:18.1,2\r\n2024-03-01 17:47:19.5,3\r\n",
+         "2024-03-01 17:47:20.0,4\r\n",
+         "2024-03-01 17:47:17.9,1\r\n2024-03-01 17:47:18.1,2\r\n2024-03-01 17:47:19.5,3\r\n"
+         "2024-03-01 17:47:20.0,4\r\n"},
+        {"Date,Time, fractional seconds", 2,
+         "2024-03-01,06:31:01.3,1\r\n2024-03-01,06:31:02.7,2\r\n", "2024-03-01,06:31:01.3,1\r\n",
+         "2024-03-01,06:31:01.3,1\r\n2024-03-01,06:31:02.7,2\r\n", "2024-03-01,24:00,3\r\n",
+         "2024-03-01,06:31:01.3,1\r\n2024-03-01,06:31:02.7,2\r\n2024-03-01,24:00,3\r\n"},
+        {"Teksmart, fractional seconds", 8,
+         "\"1 Mar 2024 06:31:01.3\",1\r\n\"1 Mar 2024 06:32:00.25\",2\r\n",
+         "\"1 Mar 2024 06:31:01.3\",1\r\n",
+         "\"1 Mar 2024 06:31:01.3\",1\r\n\"1 Mar 2024 06:32:00.25\",2\r\n", "",
+         "\"1 Mar 2024 06:31:01.3\",1\r\n\"1 Mar 2024 06:32:00.25\",2\r\n"},
+        {"CSI, a record half written", 4, "101,2024,62,2345,20.5,1.00\r\n101,2024,63,1",
+         "101,2024,62,2345,20.5,1.00\r\n", "101,2024,62,2345,20.5,1.00\r\n", "015,21.5,1.25\r\n",
+         "101,2024,62,2345,20.5,1.00\r\n101,2024,63,1015,21.5,1.25\r\n"},
+        {"DateTime, half written up to its CR", 1, "2024-03-01 10:00:00,1\n2024-03-01 10:01:00,2\r",
+         "2024-03-01 10:00:00,1\n", "2024-03-01 10:00:00,1\n2024-03-01 10:01:00,2\n",
+         "\n2024-03-01 10:02:00,3\r\n",
+         "2024-03-01 10:00:00,1\n2024-03-01 10:01:00,2\n2024-03-01 10:02:00,3\n"},
+        {"[no date], replaced whole, a record half written",
+         0,
+         "Header\r\nx,1\r\nx,2\r\nx,",
+         {},
+         "Header\r\nx,1\r\nx,2\r\n",
+         "3\r\n",
+         "Header\r\nx,1\r\nx,2\r\nx,3\r\n"},
+        {"Decagon, a day outside the calendar last", 7, "x,2312,600,1\r\n1,99999999,0,1.0\r\n",
+         "x,2312,600,1\r\n1,99999999,0,1.0\r\n", "x,2312,600,1\r\n1,99999999,0,1.0\r\n",
+         "x,2312,610,2\r\n", "x,2312,600,1\r\n1,99999999,0,1.0\r\nx,2312,610,2\r\n"},
+        {"Y,M,D,H,M, year 10000 last", 3, "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n",
+         "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n", "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n", "",
+         "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n"},
+        {"DateTime, only the first byte written yet", 1, "2", "", "<missing>",
+         "024-03-01 10:00:00,1\r\n", "2024-03-01 10:00:00,1\r\n"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString name = QStringLiteral("agree%1.dat").arg(++n);
+        const QString path = service.PlaceFile(QStringLiteral("ann"), name, row.service);
+        if (!row.local.isEmpty()) home.Write(name, row.local);
+        ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
+        EXPECT_EQ(ReadLocal(name).toStdString(), row.expected.toStdString());
+        QFile logger(path);
+        ASSERT_TRUE(logger.open(QIODevice::Append));
+        logger.write(row.completion);
+        logger.close();
+        for (int fetch = 0; fetch < 2; ++fetch) { // the second finds nothing new
+            ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
+            EXPECT_EQ(ReadLocal(name).toStdString(), row.completed.toStdString())
+                << "fetch " << fetch;
+        }
+    }
+}
+
+TEST_F(ServiceTest, AppendedRecordsTakeTheLineEndTheLocalFileUses) {
+    const QByteArray a = "2006-05-01 10:00:00,1", b = "2006-05-01 10:10:00,2",
+                     c = "2006-05-01 10:20:00,3";
+    struct Row {
+        const char* what;
+        int type;
+        QByteArray service, local, expected;
+    };
+    const Row rows[] = {
+        {"LF file, CR LF service", 1, a + "\r\n" + b + "\r\n" + c + "\r\n", a + "\n",
+         a + "\n" + b + "\n" + c + "\n"},
+        {"LF file, LF service", 1, a + "\n" + b + "\n" + c + "\n", a + "\n",
+         a + "\n" + b + "\n" + c + "\n"},
+        {"CR file", 1, a + "\r\n" + b + "\r\n" + c + "\r\n", a + "\r",
+         a + "\r" + b + "\r" + c + "\r"},
+        {"CR LF file, LF service", 1, a + "\n" + b + "\n" + c + "\n", a + "\r\n",
+         a + "\r\n" + b + "\r\n" + c + "\r\n"},
+        {"LF file whose last record lacks its end", 1, a + "\r\n" + b + "\r\n" + c + "\r\n",
+         "Header\n" + a, "Header\n" + a + "\n" + b + "\n" + c + "\n"},
+        {"new file, LF service", 1, a + "\n" + b + "\n", {}, a + "\r\n" + b + "\r\n"},
+        {"[no date] LF file replaced", 0, "x,1\r\nx,2\r\n", "x,0\n", "x,1\nx,2\n"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString name = QStringLiteral("ends%1.dat").arg(++n);
+        service.PlaceFile(QStringLiteral("ann"), name, row.service);
+        if (!row.local.isEmpty()) home.Write(name, row.local);
+        ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
+        EXPECT_EQ(ReadLocal(name).toStdString(), row.expected.toStdString());
+    }
+}
+
+} // namespace
+} // namespace quorvel::testing
