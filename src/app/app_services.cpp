@@ -116,8 +116,8 @@ bool AppServices::FetchText(const QString& url, QString& contents) {
 bool AppServices::FetchOwnText(const QString& url, const QString& user, const QString& password,
                                QString& contents) {
     lastError_.clear();
-    if (HTTPGetOwnFileContents(url, HttpCredentials{user, password}, contents)) return true;
-    lastError_ = ftpLastError();
+    if (ftp_->HttpGetFileContents(url, contents, HttpCredentials{user, password})) return true;
+    lastError_ = ftp_->LastError();
     return false;
 }
 
