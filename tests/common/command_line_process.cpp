@@ -21,16 +21,14 @@ QProcessEnvironment CommandLineProcess::Unattended(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QUORVEL_HOME"})
         env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=/nonexistent/bus"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("xdg")));
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    env.insert("XDG_CONFIG_HOME", QDir(home).filePath("xdg"));
     return env;
 }
 
 QProcess& CommandLineProcess::Start(const QStringList& arguments) {
     process_.setProcessEnvironment(Unattended(home_));
-    process_.start(ReferenceService::ProgramPath(),
-                   QStringList{QStringLiteral("--home"), home_} + arguments);
+    process_.start(ReferenceService::ProgramPath(), QStringList{"--home", home_} + arguments);
     process_.waitForStarted();
     return process_;
 }

@@ -19,7 +19,7 @@ namespace quorvel::testing {
 
 namespace {
 
-const QString kFiller = QStringLiteral(".filler");
+const QString kFiller = ".filler";
 
 // Mounts made from here on are seen by this process (and its children) only,
 // and vanish with it.
@@ -53,7 +53,7 @@ QByteArray ReadAll(int fd) {
 } // namespace
 
 FullDisk::FullDisk(qint64 size) {
-    QDir(dir_.path()).mkdir(QStringLiteral("disk"));
+    QDir(dir_.path()).mkdir("disk");
     if (!MayMount()) return;
     const QByteArray target = QFile::encodeName(Path());
     const QByteArray options = "size=" + QByteArray::number(size);
@@ -66,7 +66,7 @@ FullDisk::~FullDisk() {
 }
 
 QString FullDisk::Path() const {
-    return dir_.filePath(QStringLiteral("disk"));
+    return dir_.filePath("disk");
 }
 
 QString FullDisk::File(const QString& name) const {
@@ -112,7 +112,7 @@ void FullDisk::Fill(qint64 room) {
 FullDisk::Outcome FullDisk::Run(const std::function<Outcome()>& write) const {
     if (mounted_ || room_ < 0) return write();
     int channel[2];
-    if (::pipe(channel) != 0) return {false, QStringLiteral("no pipe")};
+    if (::pipe(channel) != 0) return {false, "no pipe"};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
@@ -129,7 +129,7 @@ FullDisk::Outcome FullDisk::Run(const std::function<Outcome()>& write) const {
     int status = 0;
     if (child > 0) ::waitpid(child, &status, 0);
     if (child <= 0 || !WIFEXITED(status) || reply.isEmpty())
-        return {false, QStringLiteral("the writing child process failed")};
+        return {false, "the writing child process failed"};
     return {reply.front() == '1', QString::fromUtf8(reply.mid(1))};
 }
 

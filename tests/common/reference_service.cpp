@@ -1,5 +1,7 @@
 #include "common/reference_service.h"
 
+#include "common/temp_home.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -31,7 +33,7 @@ QString ReferenceService::ProgramPath() {
 }
 
 ReferenceService::ReferenceService() {
-    if (!root_.isValid()) lastError_ = QStringLiteral("no temporary folder for the data root");
+    if (!root_.isValid()) lastError_ = "no temporary folder for the data root";
 }
 
 ReferenceService::~ReferenceService() {
@@ -44,8 +46,7 @@ bool ReferenceService::RunTool(const QString& tool, const QStringList& args) {
     // add-user runs the quorvel program; in a sanitizer build its leak report at
     // exit would fail the tool.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    if (!env.contains("ASAN_OPTIONS")) env.insert("ASAN_OPTIONS", "detect_leaks=0");
     process.setProcessEnvironment(env);
     process.start(QDir(ServerDir()).filePath(tool), args);
     const bool done = process.waitForFinished(kToolMs);
@@ -64,16 +65,14 @@ bool ReferenceService::RunTool(const QString& tool, const QStringList& args) {
 bool ReferenceService::AddUser(const ServiceUser& user) {
     const QString ftpPassword =
         user.ftpPassword.isEmpty() ? user.name + QStringLiteral("-ftp-7Q") : user.ftpPassword;
-    QStringList args{user.name, user.password, QStringLiteral("--data"), DataRoot(),
-                     QStringLiteral("--season"), user.season, QStringLiteral("--ftp-password"),
-                     ftpPassword, QStringLiteral("--quorvel"), ProgramPath(),
-                     QStringLiteral("--date-order"),
-                     user.monthFirst ? QStringLiteral("mdy") : QStringLiteral("dmy"),
+    QStringList args{user.name, user.password, "--data", DataRoot(), "--season", user.season,
+                     "--ftp-password", ftpPassword, "--quorvel", ProgramPath(), "--date-order",
+                     user.monthFirst ? "mdy" : "dmy",
                      // The cheapest hash: every request checks the password.
-                     QStringLiteral("--password-cost"), QStringLiteral("4")};
-    if (!user.displayName.isEmpty()) args << QStringLiteral("--display-name") << user.displayName;
-    if (!user.dataFolder.isEmpty()) args << QStringLiteral("--data-folder") << user.dataFolder;
-    if (!RunTool(QStringLiteral("add-user"), args)) return false;
+                     "--password-cost", "4"};
+    if (!user.displayName.isEmpty()) args << "--display-name" << user.displayName;
+    if (!user.dataFolder.isEmpty()) args << "--data-folder" << user.dataFolder;
+    if (!RunTool("add-user", args)) return false;
     ftpPasswords_[user.name] = ftpPassword;
     return true;
 }
@@ -107,23 +106,20 @@ bool ReferenceService::SetSiteOption(const QString& key, const QJsonValue& value
 }
 
 QByteArray ReferenceService::ReadFile(const QString& user, const QString& relativePath) const {
-    QFile file(UserPath(user, relativePath));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return ReadBytes(UserPath(user, relativePath));
 }
 
 bool ReferenceService::Start() {
     if (IsRunning()) return true;
     httpPort_ = ftpPort_ = 0;
     run_.setProcessChannelMode(QProcess::SeparateChannels);
-    run_.start(QDir(ServerDir()).filePath(QStringLiteral("run")),
-               {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--ftp-port"),
-                QStringLiteral("0"), QStringLiteral("--data"), DataRoot(),
-                QStringLiteral("--workers"), QStringLiteral("2"),
-                QStringLiteral("--ftp-auth-delay"), QStringLiteral("0"),
+    run_.start(QDir(ServerDir()).filePath("run"),
+               {"--port", "0", "--ftp-port", "0", "--data", DataRoot(), "--workers", "2",
+                "--ftp-auth-delay", "0",
                 // The tests and the demo keep sign-ins in files; the deployment in APCu.
-                QStringLiteral("--no-apcu"), QStringLiteral("--stop-with-parent")});
-    static const QRegularExpression http(QStringLiteral("^HTTP: http://127\\.0\\.0\\.1:(\\d+)/"));
-    static const QRegularExpression ftp(QStringLiteral("^FTP: ftp://127\\.0\\.0\\.1:(\\d+)/"));
+                "--no-apcu", "--stop-with-parent"});
+    static const QRegularExpression http("^HTTP: http://127\\.0\\.0\\.1:(\\d+)/");
+    static const QRegularExpression ftp("^FTP: ftp://127\\.0\\.0\\.1:(\\d+)/");
     QString seen;
     const QDeadlineTimer deadline(kStartMs);
     while (!deadline.hasExpired()) {
@@ -135,8 +131,7 @@ bool ReferenceService::Start() {
             seen += line + QLatin1Char('\n');
             if (auto m = http.match(line); m.hasMatch()) httpPort_ = m.captured(1).toInt();
             if (auto m = ftp.match(line); m.hasMatch()) ftpPort_ = m.captured(1).toInt();
-            if (line.startsWith(QStringLiteral("Ctrl+C stops")) && httpPort_ > 0 && ftpPort_ > 0)
-                return true;
+            if (line.startsWith("Ctrl+C stops") && httpPort_ > 0 && ftpPort_ > 0) return true;
         }
     }
     lastError_ = QStringLiteral("server/run did not come up: ") + run_.errorString() +
@@ -171,13 +166,11 @@ QString ReferenceService::FtpUrl() const {
 }
 
 QString ReferenceService::CfgUrl(const QString& user) const {
-    return QStringLiteral("http://") + HttpHostPort() + QStringLiteral("/cfg/") + user +
-           QStringLiteral(".cfg");
+    return QStringLiteral("http://") + HttpHostPort() + QStringLiteral("/cfg/") + user + ".cfg";
 }
 
 QString ReferenceService::FilesTxtUrl(const QString& user) const {
-    return QStringLiteral("http://") + HttpHostPort() + UserFolder(user) +
-           QStringLiteral("/files.txt");
+    return QStringLiteral("http://") + HttpHostPort() + UserFolder(user) + "/files.txt";
 }
 
 QString ReferenceService::UserFolder(const QString& user) const {

@@ -44,11 +44,11 @@ namespace quorvel::testing {
 struct ServiceUser {
     QString name{};
     QString password{};
-    QString displayName{};                      // what the client greets; empty: the name
-    QString season = QStringLiteral("current"); // season folder in the user's folder
-    QString dataFolder{};    // the PC data folder the client is told; empty: none
-    QString ftpPassword{};   // empty: one made from the name
-    bool monthFirst = false; // numeric dates read as m/d/y instead of d/m/y
+    QString displayName{};      // what the client greets; empty: the name
+    QString season = "current"; // season folder in the user's folder
+    QString dataFolder{};       // the PC data folder the client is told; empty: none
+    QString ftpPassword{};      // empty: one made from the name
+    bool monthFirst = false;    // numeric dates read as m/d/y instead of d/m/y
 };
 
 class ReferenceService {
@@ -81,8 +81,8 @@ public:
     int HttpPort() const { return httpPort_; }
     QString FtpServer() const; // "127.0.0.1:PORT", line 1 of a CFG file
     int FtpPort() const { return ftpPort_; }
-    QString FtpUrl() const;                                     // "ftp://127.0.0.1:PORT/"
-    QString WebFolder() const { return QStringLiteral("/wd"); } // line 5 of a CFG file
+    QString FtpUrl() const;                         // "ftp://127.0.0.1:PORT/"
+    QString WebFolder() const { return "/wd"; }     // line 5 of a CFG file
     QString CfgUrl(const QString& user) const;      // "http://127.0.0.1:PORT/cfg/ann.cfg"
     QString FilesTxtUrl(const QString& user) const; // "http://127.0.0.1:PORT/ann/files.txt"
     QString UserFolder(const QString& user) const;  // "/ann", as GETUSERFOLDERS gives it

@@ -25,4 +25,8 @@ private:
     QTemporaryDir dir_;
 };
 
+// The bytes of any file, or "<missing>" when it cannot be read: an absent
+// file never compares equal to an empty one.
+QByteArray ReadBytes(const QString& path);
+
 } // namespace quorvel::testing

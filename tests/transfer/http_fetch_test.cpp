@@ -18,7 +18,7 @@ class HttpFetchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(peer.Start(QStringLiteral("http_peer.py"), {root.path()}));
+        ASSERT_TRUE(peer.Start("http_peer.py", {root.path()}));
         session.SetDisplay(&view, nullptr);
         session.SetDetails(QString(), QString(), QString(), true);
     }
@@ -41,7 +41,7 @@ TEST_F(HttpFetchTest, BodyIsReadWhole) {
     QByteArray body;
     for (int i = 0; i < 5000; ++i)
         body += "site" + QByteArray::number(i) + ".dat~1~0~2\r\n";
-    Serve(QStringLiteral("files.txt"), body);
+    Serve("files.txt", body);
     const QString url = QStringLiteral("http://") + Host() + QStringLiteral("/files.txt");
     EXPECT_TRUE(session.HttpGetFileContents(url, contents));
     EXPECT_EQ(contents.toLatin1(), body);
@@ -56,7 +56,7 @@ TEST_F(HttpFetchTest, AReplyLongerThanTheLimitIsRefusedWithItsReason) {
                                                        {kMaxHttpTextBytes + 1, "", false},
                                                        {kMaxHttpTextBytes + 1, "?nolength", false}};
     for (const auto& [size, query, ok] : cases) {
-        Serve(QStringLiteral("big.txt"), QByteArray(size, 'x'));
+        Serve("big.txt", QByteArray(size, 'x'));
         const QString url = "http://" + Host() + "/big.txt" + query;
         SCOPED_TRACE(url.toStdString() + " " + std::to_string(size));
         EXPECT_EQ(session.HttpGetFileContents(url, contents), ok);
@@ -68,16 +68,16 @@ TEST_F(HttpFetchTest, AReplyLongerThanTheLimitIsRefusedWithItsReason) {
 }
 
 TEST_F(HttpFetchTest, AnHtmlReplyOrNotFoundIsNotTheFile) {
-    Serve(QStringLiteral("cfg.txt"), "<html>ftp.example.com\r\n");
+    Serve("cfg.txt", "<html>ftp.example.com\r\n");
     EXPECT_FALSE(session.HttpGetFileContents(
         QStringLiteral("http://") + Host() + QStringLiteral("/cfg.txt"), contents));
-    EXPECT_EQ(contents, QStringLiteral("<html>ftp.example.com\r\n"));
-    EXPECT_EQ(view.traces.filter(QStringLiteral("found html tag, so file not there")).size(), 1);
+    EXPECT_EQ(contents, "<html>ftp.example.com\r\n");
+    EXPECT_EQ(view.traces.filter("found html tag, so file not there").size(), 1);
     // Not found, with a plain text body.
     EXPECT_FALSE(session.HttpGetFileContents(
         QStringLiteral("http://") + Host() + QStringLiteral("/missing.txt"), contents));
     EXPECT_TRUE(contents.isEmpty());
-    EXPECT_TRUE(session.LastError().contains(QStringLiteral("HTTP status 404")));
+    EXPECT_TRUE(session.LastError().contains("HTTP status 404"));
     EXPECT_EQ(view.statuses.last(), session.LastError());
 }
 
@@ -89,9 +89,9 @@ TEST_F(HttpFetchTest, TransientFailuresAreTriedAgainAndPermanentOnesNot) {
         bool ok;
         int requests;
     };
-    QDir(root.path()).mkpath(QStringLiteral("busy"));
-    Serve(QStringLiteral("busy/cfg.txt"), "ftp.example.com\r\n");
-    Serve(QStringLiteral("cfg.txt"), "ftp.example.com\r\n");
+    QDir(root.path()).mkpath("busy");
+    Serve("busy/cfg.txt", "ftp.example.com\r\n");
+    Serve("cfg.txt", "ftp.example.com\r\n");
     const Case cases[] = {
         {"/cfg.txt", true, 1}, {"/busy/cfg.txt", true, 2}, {"/none.txt", false, 1}};
     for (const Case& c : cases) {
@@ -106,18 +106,18 @@ TEST_F(HttpFetchTest, TransientFailuresAreTriedAgainAndPermanentOnesNot) {
     peer.Stop();
     EXPECT_FALSE(session.HttpGetFileContents(
         QStringLiteral("http://") + Host() + QStringLiteral("/cfg.txt"), contents));
-    EXPECT_EQ(view.traces.filter(QStringLiteral("HTTPGetFileContents: Try ")).size(),
+    EXPECT_EQ(view.traces.filter("HTTPGetFileContents: Try ").size(),
               1 + CurrentRetryPolicy().triesPerFile - 1); // the busy file's, then these
 }
 
 TEST_F(HttpFetchTest, AddressWithoutSchemeWithBackslashesOrInCapitals) {
-    QDir(root.path()).mkpath(QStringLiteral("cfg"));
-    Serve(QStringLiteral("cfg/site.cfg"), "ftp.example.com\r\n");
+    QDir(root.path()).mkpath("cfg");
+    Serve("cfg/site.cfg", "ftp.example.com\r\n");
     const QString url = Host() + QStringLiteral("\\cfg\\site.cfg");
     EXPECT_EQ(HttpAddress(url),
               QStringLiteral("http://") + Host() + QStringLiteral("/cfg/site.cfg"));
     EXPECT_TRUE(session.HttpGetFileContents(url, contents)) << session.LastError().toStdString();
-    EXPECT_EQ(contents, QStringLiteral("ftp.example.com\r\n"));
+    EXPECT_EQ(contents, "ftp.example.com\r\n");
 
     const QString capitals = QStringLiteral("HTTP://") + Host() + QStringLiteral("/cfg/site.cfg");
     EXPECT_EQ(HttpAddress(capitals), capitals);
@@ -126,16 +126,16 @@ TEST_F(HttpFetchTest, AddressWithoutSchemeWithBackslashesOrInCapitals) {
 
 TEST_F(HttpFetchTest, EarlierFailureIsNotShownAfterASuccess) {
     const QString stopped = QStringLiteral("http://") + Host() + QStringLiteral("/a.txt");
-    Serve(QStringLiteral("a.txt"), "A");
+    Serve("a.txt", "A");
     peer.Stop();
     EXPECT_FALSE(session.HttpGetFileContents(stopped, contents));
-    EXPECT_TRUE(session.LastError().startsWith(QStringLiteral("Could not connect to ") + stopped +
-                                               QStringLiteral("\r\n")));
-    ASSERT_TRUE(peer.Start(QStringLiteral("http_peer.py"), {root.path()}));
+    EXPECT_TRUE(
+        session.LastError().startsWith(QStringLiteral("Could not connect to ") + stopped + "\r\n"));
+    ASSERT_TRUE(peer.Start("http_peer.py", {root.path()}));
     EXPECT_TRUE(session.HttpGetFileContents(
         QStringLiteral("http://") + Host() + QStringLiteral("/a.txt"), contents));
     EXPECT_TRUE(session.LastError().isEmpty());
-    EXPECT_TRUE(view.statuses.last().startsWith(QStringLiteral("Received: ")));
+    EXPECT_TRUE(view.statuses.last().startsWith("Received: "));
 }
 
 } // namespace

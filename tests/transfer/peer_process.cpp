@@ -11,13 +11,13 @@ bool PeerProcess::Start(const QString& script, const QStringList& args) {
     // test runs would fill up and stop the peer in the middle of a reply.
     process_.setStandardErrorFile(LogFile());
     process_.setReadChannel(QProcess::StandardOutput);
-    process_.start(QStringLiteral("/usr/bin/python3"),
+    process_.start("/usr/bin/python3",
                    QStringList{QStringLiteral(QUORVEL_TRANSFER_TEST_DIR "/") + script} + args);
     // Bounded: the script prints its port as soon as it listens.
     if (!process_.waitForStarted(10000) || !process_.waitForReadyRead(10000)) return false;
     port_ = process_.readLine().trimmed().toInt();
     QTcpSocket probe;
-    probe.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port_));
+    probe.connectToHost("127.0.0.1", static_cast<quint16>(port_));
     return port_ > 0 && probe.waitForConnected(5000);
 }
 
@@ -28,7 +28,7 @@ void PeerProcess::Stop() {
 }
 
 QString PeerProcess::LogFile() const {
-    return logDir_.filePath(QStringLiteral("peer.log"));
+    return logDir_.filePath("peer.log");
 }
 
 QString PeerProcess::Log() {
@@ -44,13 +44,12 @@ int PeerProcess::CountInLog(const QString& text, int expected) {
 }
 
 bool FtpPeer::Start(const QString& root, int port, const QByteArray& faults) {
-    return PeerProcess::Start(QStringLiteral("ftp_peer.py"),
-                              {root, QStringLiteral("logger"), QStringLiteral("secret"),
-                               QString::number(port), QString::fromUtf8(faults)});
+    return PeerProcess::Start("ftp_peer.py", {root, "logger", "secret", QString::number(port),
+                                              QString::fromUtf8(faults)});
 }
 
 QStringList FtpPeer::Commands(int expected) {
-    const QString tag = QStringLiteral("CMD ");
+    const QString tag = "CMD ";
     CountInLog(tag, expected);
     QStringList commands;
     for (const QString& line : Log().split(QLatin1Char('\n')))

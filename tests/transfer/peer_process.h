@@ -36,7 +36,7 @@ class FtpPeer : public PeerProcess {
 public:
     bool Start(const QString& root, int port = 0, const QByteArray& faults = "[]");
     QString Server() const { return QStringLiteral("127.0.0.1:") + QString::number(Port()); }
-    int Logins(int expected) { return CountInLog(QStringLiteral(" logged in."), expected); }
+    int Logins(int expected) { return CountInLog(" logged in.", expected); }
     // The commands received so far, in order, waiting (bounded) for `expected` of them.
     QStringList Commands(int expected = 0);
 };

@@ -10,7 +10,7 @@
 namespace quorvel::testing {
 
 namespace {
-const QString kVsftpd = QStringLiteral("/usr/sbin/vsftpd");
+const QString kVsftpd = "/usr/sbin/vsftpd";
 
 int FreePort() {
     QTcpServer probe;
@@ -21,18 +21,17 @@ int FreePort() {
 
 bool VsftpdPeer::MakeCertificate() {
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                   dir_.filePath("key.pem"), "-out", CaFile()});
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                              "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                              "-keyout", dir_.filePath("key.pem"), "-out", CaFile()});
     const int code = openssl.waitForFinished(30000) ? openssl.exitCode() : -1;
-    if (code != 0) problem_ = QStringLiteral("openssl could not make a certificate");
+    if (code != 0) problem_ = "openssl could not make a certificate";
     return code == 0;
 }
 
 bool VsftpdPeer::WriteConfig(const QString& root) {
     // vsftpd changes into this empty folder for its unprivileged part.
-    const QString empty = dir_.filePath(QStringLiteral("empty"));
+    const QString empty = dir_.filePath("empty");
     QDir().mkpath(empty);
     QFile::setPermissions(empty, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -41,10 +40,10 @@ bool VsftpdPeer::WriteConfig(const QString& root) {
     const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     QFile::setPermissions(root, readable);
-    QDir(root).mkpath(QStringLiteral("up"));
-    QFile::setPermissions(QDir(root).filePath(QStringLiteral("up")),
+    QDir(root).mkpath("up");
+    QFile::setPermissions(QDir(root).filePath("up"),
                           readable | QFile::WriteGroup | QFile::WriteOther);
-    QFile config(dir_.filePath(QStringLiteral("vsftpd.conf")));
+    QFile config(dir_.filePath("vsftpd.conf"));
     if (!config.open(QIODevice::WriteOnly)) return false;
     config.write(
         QStringLiteral("listen=YES\nlisten_address=127.0.0.1\nlisten_port=%1\n"
@@ -66,7 +65,7 @@ bool VsftpdPeer::WriteConfig(const QString& root) {
 
 bool VsftpdPeer::Start(const QString& root) {
     if (!QFileInfo(kVsftpd).isExecutable()) {
-        problem_ = QStringLiteral("vsftpd is not installed (tools/install-deps)");
+        problem_ = "vsftpd is not installed (tools/install-deps)";
         return false;
     }
     if (!MakeCertificate()) return false;
@@ -74,18 +73,18 @@ bool VsftpdPeer::Start(const QString& root) {
         port_ = FreePort();
         if (!WriteConfig(root)) return false;
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(kVsftpd, {dir_.filePath(QStringLiteral("vsftpd.conf"))});
+        process_.start(kVsftpd, {dir_.filePath("vsftpd.conf")});
         if (!process_.waitForStarted(5000)) continue;
         for (int look = 0; look < 100 && process_.state() == QProcess::Running; ++look) {
             QTcpSocket probe;
-            probe.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port_));
+            probe.connectToHost("127.0.0.1", static_cast<quint16>(port_));
             if (probe.waitForConnected(100)) return true;
             QThread::msleep(20);
         }
         problem_ = QString::fromUtf8(process_.readAll());
         Stop();
     }
-    if (problem_.isEmpty()) problem_ = QStringLiteral("vsftpd did not come up");
+    if (problem_.isEmpty()) problem_ = "vsftpd did not come up";
     return false;
 }
 
@@ -96,7 +95,7 @@ void VsftpdPeer::Stop() {
 }
 
 QString VsftpdPeer::Log() const {
-    QFile file(dir_.filePath(QStringLiteral("vsftpd.log")));
+    QFile file(dir_.filePath("vsftpd.log"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

@@ -20,7 +20,7 @@ public:
     bool Start(const QString& root);
     void Stop();
     QString Server() const { return QStringLiteral("ftpes://127.0.0.1:") + QString::number(port_); }
-    QString CaFile() const { return dir_.filePath(QStringLiteral("cert.pem")); }
+    QString CaFile() const { return dir_.filePath("cert.pem"); }
     QString Problem() const { return problem_; }
     // vsftpd's own log ("No SSL session reuse on data channel" and the like).
     QString Log() const;

@@ -29,7 +29,7 @@ TEST(VsftpdTest, EveryDataConnectionReusesTheSession) {
     const QByteArray sizes[] = {QByteArray(), QByteArray(1, 'a'), QByteArray(70000, 'b'),
                                 QByteArray(1 << 20, 'c')};
     FtpSession session;
-    session.SetDetails(peer.Server(), QStringLiteral("anonymous"), QStringLiteral("x"), false);
+    session.SetDetails(peer.Server(), "anonymous", "x", false);
     int failures = 0;
     for (int round = 0; round < 3; ++round) {
         session.Close();
@@ -56,8 +56,7 @@ TEST(VsftpdTest, EveryDataConnectionReusesTheSession) {
     TlsTrust::SetExtraCaFiles({});
     EXPECT_EQ(failures, 0) << session.LastError().toStdString();
     // No data connection was refused for want of reuse, not even one a retry saved.
-    EXPECT_FALSE(peer.Log().contains(QStringLiteral("No SSL session reuse")))
-        << peer.Log().toStdString();
+    EXPECT_FALSE(peer.Log().contains("No SSL session reuse")) << peer.Log().toStdString();
 }
 
 } // namespace
