@@ -28,8 +28,8 @@ QList<QByteArray> MinuteRecords(int n, int first) {
     QList<QByteArray> out;
     const QDateTime start(QDate(2006, 5, 1), QTime(10, 0));
     for (int i = first; i < first + n; ++i)
-        out << start.addSecs(60LL * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() +
-                   "," + QByteArray::number(i) + ".5";
+        out << start.addSecs(60LL * i).toString("yyyy-MM-dd HH:mm:ss").toLatin1() + "," +
+                   QByteArray::number(i) + ".5";
     return out;
 }
 
@@ -43,14 +43,13 @@ QByteArray Joined(const QList<QByteArray>& records) {
 Reply FakeService::Answer(const QByteArray& request) {
     const QByteArray target = request.split(' ').value(1);
     const QUrlQuery query(QUrl(QString::fromLatin1(target)));
-    const QString cmd = query.queryItemValue(QStringLiteral("cmd"));
+    const QString cmd = query.queryItemValue("cmd");
     if (cmd == QLatin1String("GETLASTDATE")) {
         const QByteArray last = records.isEmpty() ? "NO FILE" : RecordDate(records.last());
         return {Send(HttpReply("OK " + last + "\r\n"))};
     }
     if (cmd != QLatin1String("GETDATA")) return {Send(HttpReply("NOK unknown command\r\n"))};
-    const QByteArray from =
-        query.queryItemValue(QStringLiteral("date"), QUrl::FullyDecoded).toLatin1();
+    const QByteArray from = query.queryItemValue("date", QUrl::FullyDecoded).toLatin1();
     // The records are in date order, as in a data file: the first one after
     // the asked date is found by halving, so a large service answers at once
     // and never holds up the client sharing its thread.

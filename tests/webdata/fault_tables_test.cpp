@@ -69,7 +69,7 @@ TEST_F(WebDataTest, AReplyCutAtEveryByteLeavesItsWholeRecordsAndNoOther) {
     for (const Framed& f : {WithLength(), Chunked()}) {
         for (qsizetype n = 0; n <= f.bytes.size(); ++n) {
             SCOPED_TRACE(std::string(f.name) + " cut after " + std::to_string(n));
-            const QString file = home.Write(QStringLiteral("cut.dat"), kBefore);
+            const QString file = home.Write("cut.dat", kBefore);
             server.replies.clear();
             QueueNewData("OK 2006-05-01 10:02:00", {Send(f.bytes.left(n)), CloseConnection()});
             auto [records, ended] = Received(f, n);
@@ -80,7 +80,7 @@ TEST_F(WebDataTest, AReplyCutAtEveryByteLeavesItsWholeRecordsAndNoOther) {
                 ended = true;
             }
             ASSERT_EQ(web.GetNewData(file, 1, kDateTime), ended);
-            ASSERT_EQ(home.Read(QStringLiteral("cut.dat")), kBefore + records);
+            ASSERT_EQ(home.Read("cut.dat"), kBefore + records);
         }
     }
 }
@@ -101,12 +101,12 @@ TEST_F(WebDataTest, AReplyThatStallsAnywhereEndsByTimeOutWithItsWholeRecords) {
         for (const auto& p : places) {
             SCOPED_TRACE(std::string(f.name) + " " + p.where);
             const qsizetype n = f.bytes.indexOf(p.after) + p.after.size() + p.extra;
-            const QString file = home.Write(QStringLiteral("stall.dat"), kBefore);
+            const QString file = home.Write("stall.dat", kBefore);
             server.replies.clear();
             QueueNewData("OK 2006-05-01 10:02:00", {Send(f.bytes.left(n)), Pause(100000)});
             const auto [records, ended] = Received(f, n);
             EXPECT_EQ(web.GetNewData(file, 1, kDateTime), ended);
-            EXPECT_EQ(home.Read(QStringLiteral("stall.dat")), kBefore + records);
+            EXPECT_EQ(home.Read("stall.dat"), kBefore + records);
         }
     }
 }
@@ -124,7 +124,7 @@ TEST_F(WebDataTest, AnAppendKilledAtRandomMomentsIsCompletedByTheNextRun) {
     int duringAppend = 0;
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE(run);
-        const QString file = home.Write(QStringLiteral("kill.dat"), start);
+        const QString file = home.Write("kill.dat", start);
         service.pauseMs = 3; // the killed run's reply comes slowly, the next one at once
         QProcess child;
         child.start(QStringLiteral(WEBDATA_APPEND_CHILD),
@@ -143,10 +143,9 @@ TEST_F(WebDataTest, AnAppendKilledAtRandomMomentsIsCompletedByTheNextRun) {
         // Each normal run on a connection of its own, like a run after a restart.
         web.SetUserID(QStringLiteral("U%1").arg(run));
         ASSERT_TRUE(web.GetNewData(file, 1, kDateTime)) << web.LastError().toStdString();
-        ASSERT_EQ(home.Read(QStringLiteral("kill.dat")), service.File());
-        ASSERT_EQ(
-            QDir(home.Path()).entryList({QStringLiteral("*kill.dat*")}, QDir::Files | QDir::Hidden),
-            QStringList{QStringLiteral("kill.dat")});
+        ASSERT_EQ(home.Read("kill.dat"), service.File());
+        ASSERT_EQ(QDir(home.Path()).entryList({"*kill.dat*"}, QDir::Files | QDir::Hidden),
+                  QStringList{"kill.dat"});
     }
     // How many kills met the append itself depends on the machine's speed.
     std::cout << "kills during an append: " << duringAppend << " of 50\n";

@@ -48,12 +48,12 @@ TEST_F(Faults, AnAppendStoppedInsideARecordLeavesNoTornRecordAndTheNextRunComple
     for (const bool killed : {false, true}) {
         // A write past the cap fails, or kills the child in the middle of a record.
         SCOPED_TRACE(killed ? "killed" : "write failure");
-        const QString file = home.Write(QStringLiteral("site.dat"), start);
+        const QString file = home.Write("site.dat", start);
         QStringList extra{QString::number(cap)};
-        if (killed) extra << QStringLiteral("die");
+        if (killed) extra << "die";
         EXPECT_EQ(RunChild(file, kDateTime, extra),
                   killed ? QProcess::CrashExit : QProcess::NormalExit);
-        const QByteArray after = home.Read(QStringLiteral("site.dat"));
+        const QByteArray after = home.Read("site.dat");
         if (killed) {
             EXPECT_FALSE(after.endsWith("\r\n"));
             // The display of the last date does not read the torn record either.
@@ -67,8 +67,8 @@ TEST_F(Faults, AnAppendStoppedInsideARecordLeavesNoTornRecordAndTheNextRunComple
             EXPECT_TRUE(service.File().startsWith(after));
         }
         ASSERT_TRUE(web.GetNewData(file, 1, kDateTime)) << web.LastError().toStdString();
-        EXPECT_EQ(home.Read(QStringLiteral("site.dat")), service.File());
-        EXPECT_EQ(DataFolderEntries(), QStringList{QStringLiteral("site.dat")});
+        EXPECT_EQ(home.Read("site.dat"), service.File());
+        EXPECT_EQ(DataFolderEntries(), QStringList{"site.dat"});
     }
 }
 
@@ -80,23 +80,23 @@ TEST_F(Faults, AnAppendNoteNeverCutsAFileThatReplacedTheOneItWasWrittenFor) {
         {other + "2006-05-01 11:0", {}}};          // replaced: a line still being written
     for (const auto& [now, kept] : nowAndKept) {
         SCOPED_TRACE(now.right(20).toStdString());
-        const QString file = home.Write(QStringLiteral("noted.dat"), old);
+        const QString file = home.Write("noted.dat", old);
         ASSERT_TRUE(append_note::Begin(file, old.size()));
-        home.Write(QStringLiteral("noted.dat"), now);
+        home.Write("noted.dat", now);
         QueueNewData("OK 0", {Send(HttpReply("OK\r\n"))});
         ASSERT_TRUE(web.GetNewData(file, 1, kDateTime)) << web.LastError().toStdString();
-        EXPECT_EQ(home.Read(QStringLiteral("noted.dat")), kept.isNull() ? now : kept);
-        EXPECT_EQ(DataFolderEntries(), QStringList{QStringLiteral("noted.dat")});
+        EXPECT_EQ(home.Read("noted.dat"), kept.isNull() ? now : kept);
+        EXPECT_EQ(DataFolderEntries(), QStringList{"noted.dat"});
     }
 }
 
 TEST_F(Faults, AnObjectDestroyedDuringAReplyLeavesAFileWithoutDatesAsItWas) {
-    const QString file = home.Write(QStringLiteral("nodate.dat"), "old,1\r\n");
+    const QString file = home.Write("nodate.dat", "old,1\r\n");
     QueueNewData("OK", {Send("HTTP/1.1 200 OK\r\n\r\nnew,1\r\nnew,2\r\nnew,3\r\n"), Pause(100000)});
-    RunChild(file, kNoDate, {QStringLiteral("destroy")});
+    RunChild(file, kNoDate, {"destroy"});
     EXPECT_EQ(childCode, 3);
-    EXPECT_EQ(home.Read(QStringLiteral("nodate.dat")), "old,1\r\n");
-    EXPECT_EQ(DataFolderEntries(), QStringList{QStringLiteral("nodate.dat")});
+    EXPECT_EQ(home.Read("nodate.dat"), "old,1\r\n");
+    EXPECT_EQ(DataFolderEntries(), QStringList{"nodate.dat"});
 }
 
 TEST_F(Faults, AReplyEndedEarlyKeepsTheRecordsBeforeItAndTheNextRunAddsTheRest) {
@@ -112,20 +112,20 @@ TEST_F(Faults, AReplyEndedEarlyKeepsTheRecordsBeforeItAndTheNextRunAddsTheRest) 
     };
     for (const auto& [what, ending] : endings) {
         SCOPED_TRACE(what);
-        const QString file = home.File(QStringLiteral("early.dat"));
+        const QString file = home.File("early.dat");
         QFile::remove(file);
         server.replies.clear();
         QueueNewData("OK 2006-05-01 10:03:00", ending);
         if (QByteArray(what) == "cancelled")
             QTimer::singleShot(gap / 4, &web, [&] { web.SetUserCancel(1); });
         EXPECT_FALSE(web.GetNewData(file, 1, kDateTime));
-        EXPECT_EQ(home.Read(QStringLiteral("early.dat")), two);
+        EXPECT_EQ(home.Read("early.dat"), two);
 
         QueueNewData("OK 2006-05-01 10:03:00",
                      {Send(HttpReply(Joined(records.mid(2)) + "OK\r\n"))});
         ASSERT_TRUE(web.GetNewData(file, 1, kDateTime));
         EXPECT_TRUE(server.requests.last().contains("&date=2006-05-01%2010%3A01%3A00 "));
-        EXPECT_EQ(home.Read(QStringLiteral("early.dat")), Joined(records));
+        EXPECT_EQ(home.Read("early.dat"), Joined(records));
     }
 }
 
@@ -147,11 +147,11 @@ TEST_F(Faults, TheLastDateComesFromTheLastLineThatHasOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString file = home.Write(QStringLiteral("h.dat"), c.before);
+        const QString file = home.Write("h.dat", c.before);
         QueueNewData("OK 2006-05-01 10:02:00", {Send(HttpReply(Joined(c.fetched) + "OK\r\n"))});
         ASSERT_TRUE(web.GetNewData(file, 1, kDateTime)) << web.LastError().toStdString();
         EXPECT_TRUE(server.requests.last().contains("&date=" + c.asked + " HTTP/1.1"));
-        EXPECT_EQ(home.Read(QStringLiteral("h.dat")), c.before + Joined(c.fetched));
+        EXPECT_EQ(home.Read("h.dat"), c.before + Joined(c.fetched));
     }
     EXPECT_TRUE(prompter.shown.empty());
 }
@@ -159,17 +159,17 @@ TEST_F(Faults, TheLastDateComesFromTheLastLineThatHasOne) {
 TEST_F(Faults, AFileWithoutDatesIsReplacedByTheReplyAndNeverGrowsTwice) {
     service.records = MinuteRecords(200);
     service.Serve(server);
-    const QString file = home.File(QStringLiteral("nodate.dat"));
+    const QString file = home.File("nodate.dat");
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(web.GetNewData(file, 1, kNoDate));
-        EXPECT_EQ(home.Read(QStringLiteral("nodate.dat")), service.File()) << run;
+        EXPECT_EQ(home.Read("nodate.dat"), service.File()) << run;
     }
     // A reply cut off leaves the file as it was.
     server.responder = nullptr;
     QueueNewData("OK", {Send("HTTP/1.1 200 OK\r\n\r\nnew,1\r\nnew,2\r\n"), CloseConnection()});
     EXPECT_FALSE(web.GetNewData(file, 1, kNoDate));
-    EXPECT_EQ(home.Read(QStringLiteral("nodate.dat")), service.File());
-    EXPECT_EQ(DataFolderEntries(), QStringList{QStringLiteral("nodate.dat")});
+    EXPECT_EQ(home.Read("nodate.dat"), service.File());
+    EXPECT_EQ(DataFolderEntries(), QStringList{"nodate.dat"});
 }
 
 TEST_F(Faults, AConnectionTheServerEndedIsOpenedAnewForTheNextCommandAtOnce) {
@@ -198,30 +198,21 @@ TEST_F(Faults, AConnectionTheServerEndedIsOpenedAnewForTheNextCommandAtOnce) {
         timer.start();
         EXPECT_TRUE(web.Initialise());
         EXPECT_LT(timer.elapsed(), kGap.count());
-        EXPECT_EQ(web.LastError(), QStringLiteral("OK"));
+        EXPECT_EQ(web.LastError(), "OK");
         EXPECT_EQ(server.connections, opened + 1);
         EXPECT_TRUE(statuses.contains(QStringLiteral("Connecting to ") + server.HostPort()));
     }
 }
 
-TEST_F(Faults, AReusedConnectionClosedBeforeAnyReplyByteCarriesTheRequestOnceMore) {
-    server.Queue(kFolders);
-    server.Queue(Reply{CloseConnection()});
-    server.Queue(kFolders);
-    ASSERT_TRUE(web.Initialise());
-    EXPECT_TRUE(web.Initialise());
-    EXPECT_EQ(server.requests.size(), 3);
-    EXPECT_EQ(server.requests[1], server.requests[2]);
-    EXPECT_EQ(server.connections, 2);
-
-    // A fresh connection is not tried again, and the failure has its own text.
-    web.SetUserID(QStringLiteral("other")); // closes the connection
+// A reused connection closed before any reply byte carries the request once
+// more (the reply cut at byte 0 in fault_tables_test); a fresh one does not.
+TEST_F(Faults, AFreshConnectionClosedBeforeAnyReplyByteIsNotTriedAgain) {
     server.Queue(Reply{CloseConnection()});
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(web.Initialise());
     EXPECT_LT(timer.elapsed(), kGap.count());
-    EXPECT_EQ(server.requests.size(), 4);
+    EXPECT_EQ(server.requests.size(), 1);
     EXPECT_FALSE(web.LastError().isEmpty());
     EXPECT_NE(web.LastError(), QStringLiteral("OK"));
 }
@@ -234,16 +225,16 @@ TEST_F(Faults, BytesThatArriveWhileABoxIsOpenInsideReplyProcessingAreProcessed) 
     web.EnableLog(3, 1);
     bool boxShown = false;
     QObject::connect(&web, &CTALUWebData::ShowLog, [&](const QString& line) {
-        if (boxShown || !line.startsWith(QStringLiteral("D>Open"))) return;
+        if (boxShown || !line.startsWith("D>Open")) return;
         boxShown = true; // a box runs its own event loop until it is answered
         QEventLoop box;
         QTimer::singleShot(150, &box, &QEventLoop::quit);
         box.exec();
     });
-    const QString file = home.File(QStringLiteral("box.dat"));
+    const QString file = home.File("box.dat");
     EXPECT_TRUE(web.GetNewData(file, 1, kDateTime));
     EXPECT_TRUE(boxShown);
-    EXPECT_EQ(home.Read(QStringLiteral("box.dat")), Joined(records));
+    EXPECT_EQ(home.Read("box.dat"), Joined(records));
 }
 
 // The clock as the client sees it after its thread was held up (a loaded or
@@ -279,13 +270,13 @@ TEST_F(Faults, AReplyThatCameWhileTheClientWasHeldUpPastTheGapIsTaken) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
-        const QString file = home.File(QStringLiteral("held.dat"));
+        const QString file = home.File("held.dat");
         QFile::remove(file);
         server.replies.clear();
         server.Queue(c.lastDate);
         server.Queue(c.data);
         EXPECT_TRUE(web.GetNewData(file, 1, kDateTime)) << web.LastError().toStdString();
-        EXPECT_EQ(home.Read(QStringLiteral("held.dat")), Joined(records));
+        EXPECT_EQ(home.Read("held.dat"), Joined(records));
     }
 }
 
@@ -304,11 +295,11 @@ TEST_F(Faults, BytesAfterAReplysEndBelongToNoCommand) {
         const int opened = server.connections;
         ASSERT_TRUE(web.Initialise());
         ASSERT_TRUE(web.Initialise()) << web.LastError().toStdString();
-        EXPECT_EQ(web.UserName(), QStringLiteral("j"));
+        EXPECT_EQ(web.UserName(), "j");
         EXPECT_EQ(server.connections, std::max(opened, 1));
-        EXPECT_TRUE(statuses.filter(QStringLiteral("HTTP header reply")).isEmpty());
+        EXPECT_TRUE(statuses.filter("HTTP header reply").isEmpty());
     }
-    EXPECT_FALSE(logs.filter(QStringLiteral("D>Dropped ")).isEmpty());
+    EXPECT_FALSE(logs.filter("D>Dropped ").isEmpty());
 }
 
 TEST_F(Faults, AConnectionWhoseReplyEndedBeforeItsFramingServesNoOtherReply) {
@@ -343,14 +334,13 @@ TEST_F(Faults, DatesOutsideTheCalendarAreNoDate) {
         EXPECT_FALSE(d.hasDate || d.found) << l.line;
     }
     // In a reply, and as the local file's last line.
-    const QString file =
-        home.Write(QStringLiteral("decagon.dat"), "x,2312,600\r\nx,1e12,0\r\nx,-1e12,0\r\n");
+    const QString file = home.Write("decagon.dat", "x,2312,600\r\nx,1e12,0\r\nx,-1e12,0\r\n");
     QueueNewData("OK 2006-05-03", {Send(HttpReply("x,1e12,0\r\nx,1e400,5\r\nOK\r\n"))});
     ASSERT_TRUE(web.GetNewData(file, 1, kDecagon));
     EXPECT_TRUE(server.requests.last().contains("&date=2006-05-01%2010%3A00%3A00 "));
     ASSERT_FALSE(progress.steps.empty());
     for (const auto& step : progress.steps)
-        EXPECT_EQ(step.text, QStringLiteral("-"));
+        EXPECT_EQ(step.text, "-");
 }
 
 TEST_F(Faults, FractionalSecondsAreReadAndLeftOutOfTheComparison) {
@@ -362,7 +352,7 @@ TEST_F(Faults, FractionalSecondsAreReadAndLeftOutOfTheComparison) {
                  {kGemini, "\"2006-05-01 10:20:30.999\",1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);
-        const QString file = home.Write(QStringLiteral("f.dat"), QByteArray(c.last) + "\r\n");
+        const QString file = home.Write("f.dat", QByteArray(c.last) + "\r\n");
         QueueNewData("OK 2006-05-01 10:20:31.5", {Send(HttpReply("OK\r\n"))});
         ASSERT_TRUE(web.GetNewData(file, 1, c.type));
         EXPECT_TRUE(server.requests.last().contains("&date=2006-05-01%2010%3A20%3A30 "));

@@ -133,13 +133,12 @@ TEST(LastLine, IsReadBackwardsPastLineEndsOfEveryKindAndBlockEdges) {
     TempHome home;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content.left(40).toStdString());
-        const std::optional<LastLine> last =
-            ReadLastLine(home.Write(QStringLiteral("f"), c.content));
+        const std::optional<LastLine> last = ReadLastLine(home.Write("f", c.content));
         ASSERT_TRUE(last.has_value());
         EXPECT_EQ(last->line, c.last);
         EXPECT_EQ(last->endsWithLineEnd, c.endsWithLineEnd);
     }
-    EXPECT_FALSE(ReadLastLine(home.File(QStringLiteral("missing"))).has_value());
+    EXPECT_FALSE(ReadLastLine(home.File("missing")).has_value());
 }
 
 } // namespace

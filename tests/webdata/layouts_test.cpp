@@ -11,7 +11,7 @@ namespace {
 class Layouts : public WebDataTest {
 protected:
     QString LastDate(const QByteArray& content, int type) {
-        const QString file = home.Write(QStringLiteral("data.dat"), content);
+        const QString file = home.Write("data.dat", content);
         return web.LastDateInFile(file, 0, 0, type, 1);
     }
 };
@@ -22,9 +22,8 @@ void ExpectSame(DateValue actual, DateValue expected) {
 }
 
 TEST_F(Layouts, EveryLayoutReadsTheDateOfAFilesLastLine) {
-    const QString dayMonth = SystemDateOrder() == NumericDateOrder::DayFirst
-                                 ? QStringLiteral("01/05/2006")
-                                 : QStringLiteral("05/01/2006");
+    const QString dayMonth =
+        SystemDateOrder() == NumericDateOrder::DayFirst ? "01/05/2006" : "05/01/2006";
     const struct {
         int type;
         QString line;
@@ -64,15 +63,15 @@ TEST_F(Layouts, MissingFieldsAndNonNumbersFail) {
     for (const auto& c : cases)
         EXPECT_THROW(DateOfLine(QString::fromLatin1(c.line), c.type), WebDataError) << c.line;
     // An unreadable date text is no error: it counts as 0.
-    EXPECT_EQ(DateOfLine(QStringLiteral("not a date,1"), kDateTime).value, 0);
+    EXPECT_EQ(DateOfLine("not a date,1", kDateTime).value, 0);
     for (int type = 0; type <= 8; ++type)
-        EXPECT_FALSE(DateOfLine(QStringLiteral("2006-05-01"), type).found) << type;
+        EXPECT_FALSE(DateOfLine("2006-05-01", type).found) << type;
     for (int type : {0, 9, -1}) {
-        const LineDate d = DateOfLine(QStringLiteral("2006-05-01 10:20:30,1"), type);
+        const LineDate d = DateOfLine("2006-05-01 10:20:30,1", type);
         EXPECT_TRUE(d.found && !d.hasDate) << type;
     }
-    EXPECT_EQ(LineFields(QStringLiteral("a,b\tc,d")), (QStringList{"a,b", "c,d"}));
-    EXPECT_EQ(LineFields(QStringLiteral("a  b")), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(LineFields("a,b\tc,d"), (QStringList{"a,b", "c,d"}));
+    EXPECT_EQ(LineFields("a  b"), (QStringList{"a", "", "b"}));
 }
 
 TEST_F(Layouts, OnlyAnHour24TimeIsAWholeDayAndUnreadableTextsAreLogged) {
@@ -98,30 +97,29 @@ TEST_F(Layouts, OnlyAnHour24TimeIsAWholeDayAndUnreadableTextsAreLogged) {
 
 TEST_F(Layouts, AFileWithNothingToReadOrABadLastLineGivesADash) {
     EXPECT_EQ(LastDate("2006-01-01 00:00:00,1\r2006-05-01 10:20:30,2\r", kDateTime),
-              QStringLiteral("1 May 2006 10:20:30"));
-    EXPECT_EQ(LastDate("", kDateTime), QStringLiteral("-"));
-    EXPECT_EQ(LastDate("2006-05-01 10:20:30,1\r\n", kNoDate), QStringLiteral("-"));
-    const QString data = home.File(QStringLiteral("data.dat"));
-    EXPECT_EQ(web.LastDateInFile(home.File(QStringLiteral("absent.dat")), 0, 0, kDateTime, 1),
-              QStringLiteral("-"));
-    EXPECT_EQ(web.LastDateInFile(data, 0, 0, kDateTime, 0), QStringLiteral("-"));
+              "1 May 2006 10:20:30");
+    EXPECT_EQ(LastDate("", kDateTime), "-");
+    EXPECT_EQ(LastDate("2006-05-01 10:20:30,1\r\n", kNoDate), "-");
+    const QString data = home.File("data.dat");
+    EXPECT_EQ(web.LastDateInFile(home.File("absent.dat"), 0, 0, kDateTime, 1), "-");
+    EXPECT_EQ(web.LastDateInFile(data, 0, 0, kDateTime, 0), "-");
     EXPECT_EQ(web.LastDateInFile(data, 0, 7, kDateTime, 1), QString());
     EXPECT_EQ(busy.depth, 0);
 
     // A bad last line is reported as well.
     prompter.Script(kAnswerNo);
-    EXPECT_EQ(LastDate("2006,5,1,10\r\n", kYmdhm), QStringLiteral("-"));
+    EXPECT_EQ(LastDate("2006,5,1,10\r\n", kYmdhm), "-");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_FALSE(prompter.shown[0].timed);
     EXPECT_EQ(prompter.shown[0].buttons, kButtonsYesNo | kIconQuestion);
     EXPECT_EQ(prompter.shown[0].message,
               QStringLiteral("Subscript out of range\r\nTALUWebData:GetDateFromLine\r\n"
                              "Do you want to debug ?"));
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Subscript out of range|GetDateFromLine")));
+    EXPECT_TRUE(statuses.contains("Subscript out of range|GetDateFromLine"));
     EXPECT_EQ(programEnds, 0);
 
     prompter.Script(kAnswerYes);
-    EXPECT_EQ(LastDate("2006,5,x,10,20\r\n", kYmdhm), QStringLiteral("-"));
+    EXPECT_EQ(LastDate("2006,5,x,10,20\r\n", kYmdhm), "-");
     EXPECT_EQ(programEnds, 1);
 }
 

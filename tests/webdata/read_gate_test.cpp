@@ -36,7 +36,7 @@ TEST(ReadGateTest, ReplyIsReadNoFasterThanTheCap) {
         QObject::connect(&socket, &SocketControl::DataArrived, [&] { got += socket.GetData(); });
         QObject::connect(&socket, &SocketControl::Connected,
                          [&] { socket.SendData("GET / HTTP/1.1\r\n\r\n"); });
-        socket.SetRemoteHost(QStringLiteral("127.0.0.1"));
+        socket.SetRemoteHost("127.0.0.1");
         socket.SetRemotePort(server.HostPort().section(u':', 1).toInt());
         QElapsedTimer timer;
         timer.start();

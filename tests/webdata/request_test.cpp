@@ -10,25 +10,23 @@ namespace {
 RequestFields Fields() {
     RequestFields f;
     f.commandIndex = 2;
-    f.command = QStringLiteral("GETDATA");
-    f.host = QStringLiteral("H");
-    f.webFolder = QStringLiteral("/wd");
-    f.agent = QStringLiteral("TALUQuorvel");
+    f.command = "GETDATA";
+    f.host = "H";
+    f.webFolder = "/wd";
+    f.agent = "TALUQuorvel";
     return f;
 }
 
 TEST(Request, EmptyValuesAreLeftOutAndNoValueCanBreakOrExtendTheRequest) {
     RequestFields f = Fields();
     EXPECT_EQ(RequestLines(f).first(),
-              QStringLiteral("GET http://H/wd/wd.php?cmd=GETDATA&dt=0&filelocation=0 HTTP/1.1"));
-    f.password = QStringLiteral("a&b c\r\nX: 1");
-    f.user = QStringLiteral("ann\tx\"y%");
+              "GET http://H/wd/wd.php?cmd=GETDATA&dt=0&filelocation=0 HTTP/1.1");
+    f.password = "a&b c\r\nX: 1";
+    f.user = "ann\tx\"y%";
     const QString line = RequestLines(f).first();
-    EXPECT_TRUE(line.contains(
-        QStringLiteral("?cmd=GETDATA&user=ann%09x%22y%25&pwd=a%26b%20c%0D%0AX%3A%201&")));
+    EXPECT_TRUE(line.contains("?cmd=GETDATA&user=ann%09x%22y%25&pwd=a%26b%20c%0D%0AX%3A%201&"));
     EXPECT_EQ(line.count(QLatin1Char(' ')), 2);
-    EXPECT_EQ(URLEncode(QStringLiteral("2006-05-01 10:20:30")),
-              QStringLiteral("2006-05-01%2010%3A20%3A30"));
+    EXPECT_EQ(URLEncode("2006-05-01 10:20:30"), "2006-05-01%2010%3A20%3A30");
 }
 
 TEST(Request, FolderPathsAndHostsWithPorts) {
@@ -51,8 +49,8 @@ TEST(SimpleCipher, KeyIsDoubledPastFiftyCharactersAndOnlyAlphabetCharactersNeedO
     EXPECT_EQ(ExpandKey(QString(51, QLatin1Char('k'))).size(), 51);
     EXPECT_EQ(ExpandKey(QString(50, QLatin1Char('k'))).size(), 100);
     EXPECT_EQ(ExpandKey(QString()), QString());
-    EXPECT_FALSE(EncryptSimple(QStringLiteral("--a"), QStringLiteral("12")).has_value());
-    EXPECT_EQ(EncryptSimple(QStringLiteral("a--"), QStringLiteral("1")), QStringLiteral("L--"));
+    EXPECT_FALSE(EncryptSimple("--a", "12").has_value());
+    EXPECT_EQ(EncryptSimple("a--", "1"), "L--");
 }
 
 } // namespace

@@ -29,9 +29,9 @@ protected:
         clock.SetWaits(WaitLengths{.replyGap = kGap, .retryPause = std::chrono::milliseconds(0)});
         web.MyWinsock(&socket);
         web.SetRemoteHost(server.HostPort());
-        web.SetAgent(QStringLiteral("TALUQuorvel"));
-        web.SetUserID(QStringLiteral("U"));
-        web.SetPassword(QStringLiteral("P"));
+        web.SetAgent("TALUQuorvel");
+        web.SetUserID("U");
+        web.SetPassword("P");
         web.SetPictureBox(&progress);
         web.SetProgramEnder([this] { ++programEnds; });
         QObject::connect(&web, &CTALUWebData::Finished,
