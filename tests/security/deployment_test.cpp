@@ -53,10 +53,7 @@ protected:
         TlsTrust::SetExtraCaFiles({});
         if (HasFailure()) std::cerr << "Deployment logs:\n" << deployed.Log().toStdString();
     }
-    QByteArray Local(const QString& name) const {
-        QFile file(home.File("data/" + name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray Local(const QString& name) const { return ReadBytes(home.File("data/" + name)); }
 
     TempHome home;
     ReferenceService service;

@@ -36,10 +36,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     // A server of the mode and certificate, and the address of a scheme on it.
     QString Start(FtpsPeer& server, const char* mode, const char* cert, const char* scheme) {
         EXPECT_TRUE(server.Start(mode, Root(), certs.path(), cert)) << server.Log().toStdString();
@@ -66,10 +62,11 @@ TEST_F(FtpTlsTest, DownloadsAndUploadsWithControlAndDataProtected) {
         const QString local = home.File("site1.dat");
         ASSERT_TRUE(session.Download("site1.dat", local))
             << session.LastError().toStdString() << peer.Log().toStdString();
-        EXPECT_EQ(Read(local), "2006-05-01 10:00:00,1\r\n");
+        EXPECT_EQ(ReadBytes(local), "2006-05-01 10:00:00,1\r\n");
         Write(local, "2006-05-01 10:00:00,1\r\n2006-05-01 10:10:00,2\r\n");
         ASSERT_TRUE(session.Upload(local, "up.dat")) << session.LastError().toStdString();
-        EXPECT_EQ(Read(Root() + "/up.dat"), "2006-05-01 10:00:00,1\r\n2006-05-01 10:10:00,2\r\n");
+        EXPECT_EQ(ReadBytes(Root() + "/up.dat"),
+                  "2006-05-01 10:00:00,1\r\n2006-05-01 10:10:00,2\r\n");
         session.Close();
 
         const QStringList commands = peer.Commands();

@@ -56,8 +56,7 @@ private:
 };
 
 QString ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(ReadBytes(path));
 }
 
 // Each output, by name, holds no part of the service's or the FTP password.

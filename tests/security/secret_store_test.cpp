@@ -24,8 +24,7 @@ using Status = SecretStore::Status;
 const QString kPassword = "Tr0ub&dor 3=x";
 
 QString Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(ReadBytes(path));
 }
 
 // ---- the keeping rules, over a store the test controls ----

@@ -65,10 +65,7 @@ protected:
                                    .retryPause = std::chrono::milliseconds(0)});
     }
 
-    QString ProgramLog() const {
-        QFile file(ProgramHome::LogFile());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString ProgramLog() const { return QString::fromUtf8(ReadBytes(ProgramHome::LogFile())); }
     // What nginx was asked, one request line each (its access log).
     QString AccessLog() const { return web.AccessLog(); }
     // How often the access log holds text, waiting (bounded) for `expected`:

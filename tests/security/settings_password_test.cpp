@@ -8,17 +8,10 @@
 #include "support/program_home.h"
 #include "support/secret_store.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 namespace quorvel::testing {
 namespace {
-
-QString FileText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 TEST(SettingsPassword, GoesToTheStoreWhenThereIsOneAndStaysInTheFileOtherwise) {
     TempHome home;
@@ -30,7 +23,7 @@ TEST(SettingsPassword, GoesToTheStoreWhenThereIsOneAndStaysInTheFileOtherwise) {
 
     // Without a store, as described: the owner-only file holds it.
     ASSERT_TRUE(values.Save(settings));
-    EXPECT_TRUE(FileText(settings.Path()).contains("Password=p&ss word"));
+    EXPECT_TRUE(ReadBytes(settings.Path()).contains("Password=p&ss word"));
 
     FakeStore store;
     SetProcessSecretStore(&store);
@@ -39,12 +32,12 @@ TEST(SettingsPassword, GoesToTheStoreWhenThereIsOneAndStaysInTheFileOtherwise) {
     EXPECT_EQ(loaded.password, "p&ss word");
     // Read once with a store there, the password left the file.
     EXPECT_EQ(store.entries.value(settings.Path() + "|Password"), "p&ss word");
-    EXPECT_FALSE(FileText(settings.Path()).contains("p&ss"));
+    EXPECT_FALSE(ReadBytes(settings.Path()).contains("p&ss"));
 
     loaded.password = "changed";
     ASSERT_TRUE(loaded.Save(settings));
-    EXPECT_TRUE(FileText(settings.Path()).contains("Password=Null"));
-    EXPECT_FALSE(FileText(settings.Path()).contains("changed"));
+    EXPECT_TRUE(ReadBytes(settings.Path()).contains("Password=Null"));
+    EXPECT_FALSE(ReadBytes(settings.Path()).contains("changed"));
     AppSettings again;
     ASSERT_FALSE(again.Load(settings, home.Path(), 2024));
     EXPECT_EQ(again.password, "changed");
