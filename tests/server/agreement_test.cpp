@@ -59,7 +59,7 @@ TEST_F(ServiceTest, EveryRecordArrivesOnceAndWholeWhateverItsDateLooksLike) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const QString name = QStringLiteral("agree%1.dat").arg(++n);
-        const QString path = service.PlaceFile(QStringLiteral("ann"), name, row.service);
+        const QString path = service.PlaceFile("ann", name, row.service);
         if (!row.local.isEmpty()) home.Write(name, row.local);
         ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
         EXPECT_EQ(ReadLocal(name).toStdString(), row.expected.toStdString());
@@ -101,7 +101,7 @@ TEST_F(ServiceTest, AppendedRecordsTakeTheLineEndTheLocalFileUses) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const QString name = QStringLiteral("ends%1.dat").arg(++n);
-        service.PlaceFile(QStringLiteral("ann"), name, row.service);
+        service.PlaceFile("ann", name, row.service);
         if (!row.local.isEmpty()) home.Write(name, row.local);
         ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
         EXPECT_EQ(ReadLocal(name).toStdString(), row.expected.toStdString());

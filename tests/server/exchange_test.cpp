@@ -11,12 +11,9 @@ TEST_F(ServiceTest, UserFoldersOnlyForTheRightPassword) {
         bool ok;
     };
     const Row rows[] = {
-        {QStringLiteral("ann"), kAnnPassword, true},
-        {QStringLiteral("ann"), QStringLiteral("p&ss word"), false},
-        {QStringLiteral("ann"), QString(), false},
-        {QStringLiteral("nobody"), kAnnPassword, false},
-        {QStringLiteral("ANN"), kAnnPassword, false},
-        {QString(), QString(), false},
+        {"ann", kAnnPassword, true},  {"ann", "p&ss word", false},
+        {"ann", QString(), false},    {"nobody", kAnnPassword, false},
+        {"ANN", kAnnPassword, false}, {QString(), QString(), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.user.toStdString() + " / " + row.password.toStdString());
@@ -24,21 +21,19 @@ TEST_F(ServiceTest, UserFoldersOnlyForTheRightPassword) {
         web.SetPassword(row.password);
         EXPECT_EQ(web.Initialise(), row.ok) << web.LastError().toStdString();
         if (!row.ok) {
-            EXPECT_EQ(web.LastError(),
-                      QStringLiteral("NOK unknown user or wrong password (GETUSERFOLDERS)"));
+            EXPECT_EQ(web.LastError(), "NOK unknown user or wrong password (GETUSERFOLDERS)");
         }
     }
-    web.SetUserID(QStringLiteral("ann"));
+    web.SetUserID("ann");
     web.SetPassword(kAnnPassword);
     ASSERT_TRUE(web.Initialise());
-    EXPECT_EQ(web.UserName(), QStringLiteral("Ann Example"));
-    EXPECT_EQ(web.UserFolder(), QStringLiteral("/ann"));
-    EXPECT_EQ(web.UserCurrentFolder(), QStringLiteral("current"));
-    EXPECT_EQ(web.UserDataFolder(), QStringLiteral("/home/ann/loggers"));
+    EXPECT_EQ(web.UserName(), "Ann Example");
+    EXPECT_EQ(web.UserFolder(), "/ann");
+    EXPECT_EQ(web.UserCurrentFolder(), "current");
+    EXPECT_EQ(web.UserDataFolder(), "/home/ann/loggers");
     // A wrong password gets the reason and nothing else.
-    EXPECT_EQ(
-        Ask(QStringLiteral("user=ann&pwd=x&cmd=GETDATA&file=a.dat&dt=1&filelocation=2&date=0")),
-        QStringLiteral("NOK unknown user or wrong password\r\n"));
+    EXPECT_EQ(Ask("user=ann&pwd=x&cmd=GETDATA&file=a.dat&dt=1&filelocation=2&date=0"),
+              "NOK unknown user or wrong password\r\n");
 }
 
 struct Layout {
@@ -101,7 +96,7 @@ TEST_F(ServiceTest, NewRecordsInEveryLayoutWithLfAndCrLfFiles) {
         for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n")}) {
             const QString name = QStringLiteral("layout%1-%2.dat").arg(layout.type).arg(end.size());
             SCOPED_TRACE(std::string(layout.name) + (end.size() == 1 ? " LF" : " CR LF"));
-            service.PlaceFile(QStringLiteral("ann"), name, Joined(layout.records, end));
+            service.PlaceFile("ann", name, Joined(layout.records, end));
             home.Write(name, Joined(layout.records.mid(0, 2), "\r\n"));
 
             ASSERT_TRUE(web.GetNewData(Local(name), 2, layout.type))
@@ -112,7 +107,7 @@ TEST_F(ServiceTest, NewRecordsInEveryLayoutWithLfAndCrLfFiles) {
             // After the last record the service has nothing newer.
             ASSERT_TRUE(web.GetNewData(Local(name), 2, layout.type))
                 << web.LastError().toStdString();
-            EXPECT_EQ(web.LastError(), QStringLiteral("No new data"));
+            EXPECT_EQ(web.LastError(), "No new data");
             EXPECT_EQ(ReadLocal(name), Joined(layout.records, "\r\n"));
         }
     }
@@ -125,24 +120,21 @@ TEST_F(ServiceTest, MissingLocalFileGetsEveryRecordAlsoWithoutDates) {
         for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n")}) {
             SCOPED_TRACE(std::to_string(type) + (end.size() == 1 ? " LF" : " CR LF"));
             const QString name = QStringLiteral("whole%1-%2.dat").arg(type).arg(end.size());
-            service.PlaceFile(QStringLiteral("ann"), name, Joined(lines, end));
+            service.PlaceFile("ann", name, Joined(lines, end));
             ASSERT_TRUE(web.GetNewData(Local(name), 1, type)) << web.LastError().toStdString();
             EXPECT_EQ(ReadLocal(name), Joined(lines, "\r\n"));
             // A file whose last record has no date has no last date at the service.
             EXPECT_EQ(Ask(AsAnn(QStringLiteral("cmd=GETLASTDATE&file=%1&dt=%2&filelocation=1")
                                     .arg(name)
                                     .arg(type))),
-                      QStringLiteral("OK 0\r\n"));
+                      "OK 0\r\n");
         }
 }
 
 TEST_F(ServiceTest, FilesAreFoundInTheUserAndSeasonFoldersAndOtherRequestsGetAReason) {
-    service.PlaceFile(QStringLiteral("ann"), QStringLiteral("top.dat"),
-                      "2006-05-01 10:00:00,1\r\n");
-    service.PlaceFile(QStringLiteral("ann"), QStringLiteral("current/season.dat"),
-                      "2006-05-01 11:00:00,1\r\n");
-    service.PlaceFile(QStringLiteral("bob"), QStringLiteral("bobs.dat"),
-                      "2006-05-01 12:00:00,1\r\n");
+    service.PlaceFile("ann", "top.dat", "2006-05-01 10:00:00,1\r\n");
+    service.PlaceFile("ann", "current/season.dat", "2006-05-01 11:00:00,1\r\n");
+    service.PlaceFile("bob", "bobs.dat", "2006-05-01 12:00:00,1\r\n");
     const struct {
         const char* query;
         const char* answer;
@@ -174,9 +166,9 @@ TEST_F(ServiceTest, FilesAreFoundInTheUserAndSeasonFoldersAndOtherRequestsGetARe
         EXPECT_EQ(Ask(AsAnn(QLatin1String(row.query))), QLatin1String(row.answer));
     }
     // GETDATA of a file the user does not have says so plainly.
-    EXPECT_FALSE(web.GetNewData(Local(QStringLiteral("bobs.dat")), 2, 1));
-    EXPECT_EQ(web.LastError(), QStringLiteral("NOK NO FILE bobs.dat (GETDATA)"));
-    EXPECT_FALSE(QFile::exists(Local(QStringLiteral("bobs.dat"))));
+    EXPECT_FALSE(web.GetNewData(Local("bobs.dat"), 2, 1));
+    EXPECT_EQ(web.LastError(), "NOK NO FILE bobs.dat (GETDATA)");
+    EXPECT_FALSE(QFile::exists(Local("bobs.dat")));
 }
 
 } // namespace

@@ -18,27 +18,26 @@
 
 namespace quorvel::testing {
 
-inline const QString kAnnPassword = QStringLiteral("p&ss word+%=?#");
+inline const QString kAnnPassword = "p&ss word+%=?#";
 
 class ServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(
-            service.AddUser({.name = QStringLiteral("ann"),
+            service.AddUser({.name = "ann",
                              .password = kAnnPassword,
-                             .displayName = QStringLiteral("Ann Example"),
-                             .dataFolder = QStringLiteral("/home/ann/loggers"),
+                             .displayName = "Ann Example",
+                             .dataFolder = "/home/ann/loggers",
                              .monthFirst = SystemDateOrder() == NumericDateOrder::MonthFirst}))
             << service.LastError().toStdString();
-        ASSERT_TRUE(
-            service.AddUser({.name = QStringLiteral("bob"), .password = QStringLiteral("bob")}))
+        ASSERT_TRUE(service.AddUser({.name = "bob", .password = "bob"}))
             << service.LastError().toStdString();
         ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
         web.MyWinsock(&socket);
-        web.SetAgent(QStringLiteral("TALUQuorvel"));
+        web.SetAgent("TALUQuorvel");
         web.SetRemoteHost(service.HttpHostPort());
         web.SetWebFolder(service.WebFolder());
-        web.SetUserID(QStringLiteral("ann"));
+        web.SetUserID("ann");
         web.SetPassword(kAnnPassword);
         web.SetProgramEnder([this] { ++programEnds; });
         SetFTPDisplay(&trace, nullptr);
@@ -55,7 +54,7 @@ protected:
         QString body;
         const QString url = QStringLiteral("http://") + service.HttpHostPort() +
                             service.WebFolder() + QStringLiteral("/wd.php?") + query;
-        return HTTPGetFileContents(url, body) ? body : QStringLiteral("<failed>");
+        return HTTPGetFileContents(url, body) ? body : "<failed>";
     }
     // The start of a query as ann.
     static QString AsAnn(const QString& rest) {

@@ -13,7 +13,7 @@
 namespace quorvel::testing {
 namespace {
 
-const QString kDenied = QStringLiteral("NOK unknown user or wrong password\r\n");
+const QString kDenied = "NOK unknown user or wrong password\r\n";
 
 struct RawReply {
     int status = 0;
@@ -24,7 +24,7 @@ struct RawReply {
 // never send most of them.
 RawReply RawGet(int port, const QByteArray& path, const QByteArray& headers) {
     QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    socket.connectToHost("127.0.0.1", static_cast<quint16>(port));
     if (!socket.waitForConnected(5000)) return {};
     socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers +
                  "\r\n");
@@ -48,8 +48,7 @@ protected:
     bool SetPassword(const QString& user, const QString& password) {
         QProcess tool;
         tool.start(ReferenceService::ServerDir() + QStringLiteral("/set-password"),
-                   {user, password, QStringLiteral("--password-cost"), QStringLiteral("4"),
-                    QStringLiteral("--data"), service.DataRoot()});
+                   {user, password, "--password-cost", "4", "--data", service.DataRoot()});
         return tool.waitForFinished(30000) && tool.exitCode() == 0;
     }
     void RemoveUser(const QString& user) {
@@ -63,15 +62,15 @@ protected:
 };
 
 TEST_F(SignInTest, ARememberedPasswordStopsCountingWhenItChangesOrTheUserGoes) {
-    const QString folders = QStringLiteral("/bob|current|/bob/current||bob\r\nOK\r\n");
-    ASSERT_EQ(AsBob(QStringLiteral("bob")), folders); // checked, and now remembered
-    ASSERT_EQ(AsBob(QStringLiteral("bob")), folders); // from what was remembered
-    ASSERT_TRUE(SetPassword(QStringLiteral("bob"), QStringLiteral("new")));
-    EXPECT_EQ(AsBob(QStringLiteral("bob")), kDenied);
-    EXPECT_EQ(AsBob(QStringLiteral("new")), folders);
-    EXPECT_EQ(AsBob(QStringLiteral("new")), folders);
-    RemoveUser(QStringLiteral("bob"));
-    EXPECT_EQ(AsBob(QStringLiteral("new")), kDenied);
+    const QString folders = "/bob|current|/bob/current||bob\r\nOK\r\n";
+    ASSERT_EQ(AsBob("bob"), folders); // checked, and now remembered
+    ASSERT_EQ(AsBob("bob"), folders); // from what was remembered
+    ASSERT_TRUE(SetPassword("bob", "new"));
+    EXPECT_EQ(AsBob("bob"), kDenied);
+    EXPECT_EQ(AsBob("new"), folders);
+    EXPECT_EQ(AsBob("new"), folders);
+    RemoveUser("bob");
+    EXPECT_EQ(AsBob("new"), kDenied);
 
     // What the service keeps (no APCu under the test's PHP) holds no password.
     QDirIterator kept(service.DataRoot() + QStringLiteral("/.auth"), QDir::Files);
@@ -89,25 +88,24 @@ TEST_F(SignInTest, ARememberedPasswordStopsCountingWhenItChangesOrTheUserGoes) {
 }
 
 TEST_F(SignInTest, RepeatedFailuresWaitLongerWhileOthersAreServed) {
-    ASSERT_TRUE(service.SetSiteOption(QStringLiteral("failure_delay_seconds"), 0.4));
+    ASSERT_TRUE(service.SetSiteOption("failure_delay_seconds", 0.4));
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(AsBob(QStringLiteral("guess%1").arg(i)), kDenied);
     // Within the wait even the right password is refused, with the same reply.
     QElapsedTimer waited;
     waited.start();
-    EXPECT_EQ(AsBob(QStringLiteral("bob")), kDenied);
-    EXPECT_EQ(Ask(AsAnn(QStringLiteral("cmd=GETUSERFOLDERS"))).right(4), QStringLiteral("OK\r\n"));
+    EXPECT_EQ(AsBob("bob"), kDenied);
+    EXPECT_EQ(Ask(AsAnn("cmd=GETUSERFOLDERS")).right(4), "OK\r\n");
     // Once it is over the right password works again.
     QString answer = kDenied;
     while (answer == kDenied && waited.elapsed() < 5000)
-        answer = AsBob(QStringLiteral("bob"));
-    EXPECT_EQ(answer.right(4), QStringLiteral("OK\r\n"));
+        answer = AsBob("bob");
+    EXPECT_EQ(answer.right(4), "OK\r\n");
     EXPECT_GE(waited.elapsed(), 300);
 }
 
 TEST_F(SignInTest, ConfigurationFilesAnswerOnlyTheOwnersCredentials) {
-    const QByteArray cfg =
-        service.ReadFile(QStringLiteral("ann"), QStringLiteral("../../cfg/ann.cfg"));
+    const QByteArray cfg = service.ReadFile("ann", "../../cfg/ann.cfg");
     ASSERT_TRUE(cfg.contains("\r\nann\r\n"));
     struct Row {
         const char* name;

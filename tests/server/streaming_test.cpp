@@ -8,8 +8,7 @@ namespace {
 // Records one minute apart from 20 February 2008, so a leap day is among them.
 QByteArray Record(int minute) {
     const QDateTime t = QDateTime(QDate(2008, 2, 20), QTime(0, 0)).addSecs(minute * 60LL);
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + ',' +
-           QByteArray::number(minute);
+    return t.toString("yyyy-MM-dd HH:mm:ss").toLatin1() + ',' + QByteArray::number(minute);
 }
 
 TEST_F(ServiceTest, LargeFileGivesTheRecordsAfterTheLocalLastDateInFileOrder) {
@@ -22,16 +21,15 @@ TEST_F(ServiceTest, LargeFileGivesTheRecordsAfterTheLocalLastDateInFileOrder) {
     records.insert(25000, Record(5));                 // older than the local copy: not new
     records.insert(26000, "2008-02-30 10:00:00,bad"); // no date: not new
     QByteArray file = records.join("\r\n") + "\r\n";
-    service.PlaceFile(QStringLiteral("ann"), QStringLiteral("big.dat"), file);
+    service.PlaceFile("ann", "big.dat", file);
     QByteArrayList local = records.mid(0, 20000);
-    home.Write(QStringLiteral("big.dat"), local.join("\r\n") + "\r\n");
+    home.Write("big.dat", local.join("\r\n") + "\r\n");
 
-    ASSERT_TRUE(web.GetNewData(Local(QStringLiteral("big.dat")), 2, 1))
-        << web.LastError().toStdString();
+    ASSERT_TRUE(web.GetNewData(Local("big.dat"), 2, 1)) << web.LastError().toStdString();
     QByteArrayList expected = records;
     expected.removeAt(26000);
     expected.removeAt(25000);
-    EXPECT_EQ(ReadLocal(QStringLiteral("big.dat")), expected.join("\r\n") + "\r\n");
+    EXPECT_EQ(ReadLocal("big.dat"), expected.join("\r\n") + "\r\n");
 }
 
 TEST_F(ServiceTest, RecordsReachTheClientWhateverTheFileLooksLike) {
@@ -61,17 +59,16 @@ TEST_F(ServiceTest, RecordsReachTheClientWhateverTheFileLooksLike) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const QString name = QStringLiteral("odd%1.dat").arg(++n);
-        service.PlaceFile(QStringLiteral("ann"), name, row.file);
+        service.PlaceFile("ann", name, row.file);
         home.Write(name, a + "\r\n");
         ASSERT_TRUE(web.GetNewData(Local(name), 2, 1)) << web.LastError().toStdString();
         EXPECT_EQ(ReadLocal(name), a + "\r\n" + row.received);
         EXPECT_EQ(web.LastDateInFile(name, 2, 1, 1, 1), QLatin1String(row.lastAtService));
     }
     // Without a local copy every record comes, but still no protocol words.
-    service.PlaceFile(QStringLiteral("ann"), QStringLiteral("fresh.dat"), rows[3].file);
-    ASSERT_TRUE(web.GetNewData(Local(QStringLiteral("fresh.dat")), 2, 1))
-        << web.LastError().toStdString();
-    EXPECT_EQ(ReadLocal(QStringLiteral("fresh.dat")), a + "\r\n" + b + "\r\n" + c + "\r\n");
+    service.PlaceFile("ann", "fresh.dat", rows[3].file);
+    ASSERT_TRUE(web.GetNewData(Local("fresh.dat"), 2, 1)) << web.LastError().toStdString();
+    EXPECT_EQ(ReadLocal("fresh.dat"), a + "\r\n" + b + "\r\n" + c + "\r\n");
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 // (QUORVEL_DATA, which PHP's web server and its workers inherit) names its data root.
 int ServiceProcesses(const QString& root) {
     int found = 0;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
         if (pid.toInt() <= 0) continue;
         for (const char* what : {"/cmdline", "/environ"}) {
             QFile file(QStringLiteral("/proc/") + pid + QLatin1String(what));
@@ -34,7 +34,7 @@ int ServiceProcesses(const QString& root) {
 
 bool Accepts(int port) {
     QTcpSocket probe;
-    probe.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    probe.connectToHost("127.0.0.1", static_cast<quint16>(port));
     return probe.waitForConnected(2000);
 }
 
@@ -50,7 +50,7 @@ int Tool(const QString& name, const QStringList& args, QString* output = nullptr
 
 TEST(ServiceRun, StopsBothServersOnSigtermAndLeavesNothingRunning) {
     ReferenceService service;
-    ASSERT_TRUE(service.AddUser({.name = QStringLiteral("ann"), .password = QStringLiteral("a")}));
+    ASSERT_TRUE(service.AddUser({.name = "ann", .password = "a"}));
     ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
     EXPECT_TRUE(Accepts(service.HttpPort()));
     EXPECT_TRUE(Accepts(service.FtpPort()));
@@ -59,9 +59,8 @@ TEST(ServiceRun, StopsBothServersOnSigtermAndLeavesNothingRunning) {
 
     // A second service on the same ports says why it cannot start.
     QString output;
-    EXPECT_EQ(Tool(QStringLiteral("run"),
-                   {QStringLiteral("--port"), QString::number(service.HttpPort()),
-                    QStringLiteral("--data"), service.DataRoot()},
+    EXPECT_EQ(Tool("run",
+                   {"--port", QString::number(service.HttpPort()), "--data", service.DataRoot()},
                    &output),
               1);
     EXPECT_TRUE(output.contains(QStringLiteral("port %1 is in use").arg(service.HttpPort())))
@@ -76,7 +75,7 @@ TEST(ServiceRun, StopsBothServersOnSigtermAndLeavesNothingRunning) {
 
 TEST(ServiceRun, AddUserRefusesWhatItCannotMake) {
     ReferenceService service;
-    ASSERT_TRUE(service.AddUser({.name = QStringLiteral("ann"), .password = QStringLiteral("a")}));
+    ASSERT_TRUE(service.AddUser({.name = "ann", .password = "a"}));
     const QString root = service.DataRoot();
     const QString program = ReferenceService::ProgramPath();
     struct Row {
@@ -84,61 +83,52 @@ TEST(ServiceRun, AddUserRefusesWhatItCannotMake) {
         const char* says;
     };
     const Row rows[] = {
-        {{QStringLiteral("ann"), QStringLiteral("b")}, "the user ann exists already"},
-        {{QStringLiteral("../x"), QStringLiteral("b")}, "cannot be a user name"},
-        {{QStringLiteral("cfg"), QStringLiteral("b")}, "cannot be a user name"},
-        {{QStringLiteral("dan"), QString()}, "the password must not be empty"},
-        {{QStringLiteral("dan"), QStringLiteral("d"), QStringLiteral("--display-name"),
-          QStringLiteral("a|b")},
-         "must not contain '|'"},
-        {{QStringLiteral("dan"), QStringLiteral("d"), QStringLiteral("--season"),
-          QStringLiteral("../up")},
-         "cannot be a season folder name"},
-        {{QStringLiteral("dan")}, "usage: server/add-user NAME PASSWORD"},
+        {{"ann", "b"}, "the user ann exists already"},
+        {{"../x", "b"}, "cannot be a user name"},
+        {{"cfg", "b"}, "cannot be a user name"},
+        {{"dan", QString()}, "the password must not be empty"},
+        {{"dan", "d", "--display-name", "a|b"}, "must not contain '|'"},
+        {{"dan", "d", "--season", "../up"}, "cannot be a season folder name"},
+        {{"dan"}, "usage: server/add-user NAME PASSWORD"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.says);
         QString output;
         EXPECT_NE(Tool(QStringLiteral("add-user"),
-                       row.args + QStringList{QStringLiteral("--data"), root,
-                                              QStringLiteral("--quorvel"), program},
-                       &output),
+                       row.args + QStringList{"--data", root, "--quorvel", program}, &output),
                   0);
         EXPECT_TRUE(output.contains(QLatin1String(row.says))) << output.toStdString();
     }
     QString output;
-    EXPECT_NE(Tool(QStringLiteral("add-user"),
-                   {QStringLiteral("dan"), QStringLiteral("d"), QStringLiteral("--data"), root,
-                    QStringLiteral("--quorvel"), root + QStringLiteral("/no-such-program")},
-                   &output),
-              0);
-    EXPECT_TRUE(output.contains(QStringLiteral("--encipher failed")) ||
-                output.contains(QStringLiteral("cannot run")))
+    EXPECT_NE(
+        Tool("add-user",
+             {"dan", "d", "--data", root, "--quorvel", root + QStringLiteral("/no-such-program")},
+             &output),
+        0);
+    EXPECT_TRUE(output.contains("--encipher failed") || output.contains("cannot run"))
         << output.toStdString();
     // Nothing of the refused accounts was made.
-    EXPECT_FALSE(QFile::exists(service.UserPath(QStringLiteral("dan"))));
+    EXPECT_FALSE(QFile::exists(service.UserPath("dan")));
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/cfg/dan.cfg")));
 }
 
 TEST(ServiceRun, SimulateAppendsRecordsWithRisingDatesInEveryLayout) {
     ReferenceService service;
-    ASSERT_TRUE(service.AddUser({.name = QStringLiteral("ann"), .password = QStringLiteral("a")}));
+    ASSERT_TRUE(service.AddUser({.name = "ann", .password = "a"}));
     for (int type = 0; type <= 8; ++type) {
         SCOPED_TRACE(type);
         const QString file = QStringLiteral("current/sim%1.dat").arg(type);
         for (int run = 0; run < 2;
              ++run) { // the second run continues after the first one's records
             QString output;
-            ASSERT_EQ(Tool(QStringLiteral("simulate"),
-                           {QStringLiteral("ann"), file, QStringLiteral("--layout"),
-                            QString::number(type), QStringLiteral("--every"), QStringLiteral("0"),
-                            QStringLiteral("--count"), QStringLiteral("2"),
-                            QStringLiteral("--data"), service.DataRoot()},
+            ASSERT_EQ(Tool("simulate",
+                           {"ann", file, "--layout", QString::number(type), "--every", "0",
+                            "--count", "2", "--data", service.DataRoot()},
                            &output),
                       0)
                 << output.toStdString();
         }
-        const QByteArray bytes = service.ReadFile(QStringLiteral("ann"), file);
+        const QByteArray bytes = service.ReadFile("ann", file);
         ASSERT_TRUE(bytes.endsWith("\r\n"));
         const QList<QByteArray> lines = bytes.chopped(2).split('\n');
         ASSERT_EQ(lines.size(), 4);
@@ -157,12 +147,11 @@ TEST(ServiceRun, SimulateAppendsRecordsWithRisingDatesInEveryLayout) {
 TEST(ServiceRecords, BlockCheckNeverPassesALineTheClientWouldHoldBack) {
     QProcess php;
     php.setProcessChannelMode(QProcess::MergedChannels);
-    php.start(QStringLiteral("php"),
-              {QStringLiteral(QUORVEL_SERVER_TEST_DIR "/php/block_check.php")});
+    php.start("php", {QStringLiteral(QUORVEL_SERVER_TEST_DIR "/php/block_check.php")});
     ASSERT_TRUE(php.waitForFinished(60000));
     const QString output = QString::fromUtf8(php.readAll());
     EXPECT_EQ(php.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral(" 0 disagreements"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(" 0 disagreements")) << output.toStdString();
 }
 
 } // namespace
