@@ -97,10 +97,7 @@ protected:
     QString Data(const QString& name = {}) const {
         return name.isEmpty() ? home.File("data") : home.File("data/" + name);
     }
-    QByteArray Local(const QString& name) const {
-        QFile f(Data(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray Local(const QString& name) const { return ReadBytes(Data(name)); }
     static void ExpectLines(const QStringList& lines, const QStringList& patterns) {
         ASSERT_EQ(lines.size(), patterns.size()) << lines.join("\n").toStdString();
         for (int i = 0; i < lines.size(); ++i)
@@ -151,16 +148,15 @@ TEST_F(CommandLineRunTest, AtATerminalTheTransferProgressIsDrawnInPlace) {
     ServeList({kWeather});
     QProcess terminal; // script(1) gives the run a terminal of its own
     terminal.setProcessEnvironment(CommandLineProcess::Unattended(home.Path()));
-    terminal.start(QStringLiteral("script"),
+    terminal.start("script",
                    {"-qefc",
                     ReferenceService::ProgramPath() + " --run-all --home '" + home.Path() + "'",
                     "/dev/null"});
     ASSERT_TRUE(terminal.waitForFinished(60000));
     const QString out = QString::fromUtf8(terminal.readAllStandardOutput());
     EXPECT_EQ(terminal.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("\rweather.csv"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("\r\x1b[K[1/1] Weather: downloaded 17 b")))
-        << out.toStdString();
+    EXPECT_TRUE(out.contains("\rweather.csv")) << out.toStdString();
+    EXPECT_TRUE(out.contains("\r\x1b[K[1/1] Weather: downloaded 17 b")) << out.toStdString();
 }
 
 TEST_F(CommandLineRunTest, LinesAndExitCodeFollowTheOutcomeAndQuiet) {

@@ -47,8 +47,7 @@ TEST(DemoTest, TwoRunsWithoutADisplayAndNothingLeftRunning) {
     const auto http = QRegularExpression(R"(HTTP: http://127\.0\.0\.1:(\d+)/)").match(out);
     ASSERT_TRUE(http.hasMatch()) << out.toStdString();
     QTcpSocket probe;
-    probe.connectToHost(QStringLiteral("127.0.0.1"),
-                        static_cast<quint16>(http.captured(1).toInt()));
+    probe.connectToHost("127.0.0.1", static_cast<quint16>(http.captured(1).toInt()));
     EXPECT_FALSE(probe.waitForConnected(2000)) << "the demo's service still answers";
 }
 

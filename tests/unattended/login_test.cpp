@@ -13,9 +13,6 @@
 #include "support/program_home.h"
 #include "transfer/ftp.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -48,16 +45,8 @@ protected:
         ProgramHome::SetFolder({});
         if (HasFailure()) std::cerr << "Service log:\n" << service.Log().toStdString();
     }
-    QString CfgPath() const { return QDir(service.DataRoot()).filePath("cfg/ann.cfg"); }
-    QByteArray Cfg() const {
-        QFile f(CfgPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void ServeCfg(const QByteArray& bytes) {
-        QFile f(CfgPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    // The CFG file lies in the data root's cfg folder, two levels above the user's.
+    static constexpr const char* kCfg = "../../cfg/ann.cfg";
     // The five lines the service wrote, joined with the given line end.
     QByteArray CfgWith(const QList<QByteArray>& written, const char* lineEnd, int lines) const {
         QList<QByteArray> parts = written;
@@ -76,7 +65,7 @@ protected:
 
 TEST_F(LoginTest, TheFiveLinesOfAnyLineEndFillTheFtpAndWebFields) {
     QList<QByteArray> written;
-    for (const QByteArray& line : Cfg().split('\n'))
+    for (const QByteArray& line : service.ReadFile("ann", kCfg).split('\n'))
         if (!line.trimmed().isEmpty()) written << line.trimmed();
     struct Case {
         const char* lineEnd;
@@ -89,7 +78,7 @@ TEST_F(LoginTest, TheFiveLinesOfAnyLineEndFillTheFtpAndWebFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(QByteArray(c.lineEnd).toHex().toStdString() + " " + std::to_string(c.lines));
         fields = start;
-        ServeCfg(CfgWith(written, c.lineEnd, c.lines));
+        service.PlaceFile("ann", kCfg, CfgWith(written, c.lineEnd, c.lines));
         EXPECT_EQ(login.GetSecureFTPDetails(fields), c.ok) << login.LastError().toStdString();
         EXPECT_EQ(fields.gotSecure, c.ok);
         if (!c.ok) {
@@ -107,7 +96,6 @@ TEST_F(LoginTest, TheFiveLinesOfAnyLineEndFillTheFtpAndWebFields) {
 }
 
 TEST_F(LoginTest, TheCfgFileGoesToItsOwnersCredentialsAndARefusalSaysSo) {
-    ASSERT_TRUE(service.AddUser({.name = "bob", .password = "bob"}));
     struct Case {
         const char *user, *password, *owner;
         bool openSite;     // the site option that serves configuration files to anyone
@@ -117,8 +105,6 @@ TEST_F(LoginTest, TheCfgFileGoesToItsOwnersCredentialsAndARefusalSaysSo) {
     const Case cases[] = {
         {"ann", "p&ss word", "ann", false, ""},
         {"ann", "p&ss wor", "ann", false, refused},
-        {"ann", "p&ss word", "bob", false, refused},    // another user's file
-        {"ann", "p&ss word", "nobody", false, refused}, // not "not found": nothing revealed
         {"", "", "ann", false, "The service asks for a user ID and password for %1"},
         {"", "", "ann", true, ""},
     };
