@@ -43,7 +43,7 @@ QString OrderFault(const QByteArrayList& got, const QByteArrayList& atStart,
         if (i >= atEnd.size() || got[i] != atEnd[i])
             return QStringLiteral("record %1 is \"%2\", the service's is \"%3\"")
                 .arg(i + 1)
-                .arg(Show(got[i]), i < atEnd.size() ? Show(atEnd[i]) : QStringLiteral("(none)"));
+                .arg(Show(got[i]), i < atEnd.size() ? Show(atEnd[i]) : "(none)");
     if (got.size() < atStart.size())
         return QStringLiteral("%1 of %2 records; missing from \"%3\" on")
             .arg(got.size())
@@ -73,7 +73,7 @@ Verdict JudgeCopy(const QByteArray& local, const QByteArray& atStart, const QByt
     const QByteArrayList got = Only(localLines, records, true);
     verdict.compared = int(got.size());
     if (!local.isEmpty() && !local.endsWith('\n') && !local.endsWith('\r'))
-        verdict.fault = QStringLiteral("the copy ends in a cut line");
+        verdict.fault = "the copy ends in a cut line";
     if (verdict.fault.isEmpty())
         verdict.fault = OrderFault(got, Only(CompleteLines(atStart), records, true),
                                    Only(CompleteLines(atEnd), records, true));

@@ -132,8 +132,7 @@ QByteArray LoggerFile::DateText(qint64 seconds, bool as24) {
                             : Two(date.day()) + '/' + Two(date.month())) +
                '/' + QByteArray::number(date.year()) + ' ' + time;
     case kTeksmart:
-        return QByteArray::number(date.day()) + ' ' +
-               date.toString(QStringLiteral("MMM")).toLatin1() + ' ' +
+        return QByteArray::number(date.day()) + ' ' + date.toString("MMM").toLatin1() + ' ' +
                QByteArray::number(date.year()) + ' ' + time;
     default:
         return iso + ' ' + time;

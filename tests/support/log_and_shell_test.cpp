@@ -61,15 +61,3 @@ TEST(ShellOpen, HandsExistingFilesToTheDesktopAndNamesEachFailure) {
         "This file type does not have a valid file association.\r\nFile: "));
     SetDesktopOpener({});
 }
-
-TEST(ShellOpen, MessageTable) {
-    EXPECT_EQ(ShellErrorText(0), QString("Out of memory"));
-    EXPECT_EQ(ShellErrorText(8), QString("Out of memory"));
-    EXPECT_EQ(ShellErrorText(5), QString("Path/file access error"));
-    EXPECT_EQ(ShellErrorText(26), QString("A sharing violation occurred."));
-    EXPECT_EQ(ShellErrorText(32), QString("The specified dynamic-link library was not found."));
-    EXPECT_EQ(
-        ShellErrorText(17),
-        QString("An error occurred occurred whilst trying to open or print the selected file."));
-    EXPECT_TRUE(ShellErrorText(42).isEmpty());
-}

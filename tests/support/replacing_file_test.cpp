@@ -52,7 +52,7 @@ TEST_P(ReplacingFileOnFullDisk, FailsKeepsTheOldFileAndSaysWhy) {
     const FullDiskCase& c = GetParam();
     FullDisk disk;
     ASSERT_TRUE(disk.Valid());
-    const QString path = disk.Write(QStringLiteral("settings.ini"), kOld);
+    const QString path = disk.Write("settings.ini", kOld);
     disk.Fill(c.room);
     const QByteArray bytes(c.size, 'n');
     const auto outcome = disk.Run([&] {
@@ -61,8 +61,8 @@ TEST_P(ReplacingFileOnFullDisk, FailsKeepsTheOldFileAndSaysWhy) {
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.text,
               QStringLiteral("Could not write ") + path + QStringLiteral(": ") + disk.Reason());
-    EXPECT_EQ(disk.Read(QStringLiteral("settings.ini")), kOld);
-    EXPECT_EQ(disk.Files(), QStringList{QStringLiteral("settings.ini")});
+    EXPECT_EQ(disk.Read("settings.ini"), kOld);
+    EXPECT_EQ(disk.Files(), QStringList{"settings.ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,15 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReplacingFile, ReplacesKeepsPermissionsAndSetsThoseOfANewFile) {
     TempHome home;
-    const QString path = home.Write(QStringLiteral("list.txt"), kOld);
+    const QString path = home.Write("list.txt", kOld);
     const auto ownerOnly =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
     QFile::setPermissions(path, ownerOnly);
     EXPECT_EQ(ReplaceFileContents(path, "new content"), std::nullopt);
-    EXPECT_EQ(home.Read(QStringLiteral("list.txt")), QByteArray("new content"));
+    EXPECT_EQ(home.Read("list.txt"), QByteArray("new content"));
     EXPECT_EQ(QFile::permissions(path), ownerOnly);
 
-    const QString fresh = home.File(QStringLiteral("fresh.ini"));
+    const QString fresh = home.File("fresh.ini");
     EXPECT_EQ(ReplaceFileContents(fresh, "", QFile::ReadOwner | QFile::WriteOwner), std::nullopt);
     EXPECT_TRUE(QFileInfo(fresh).isFile());
     EXPECT_EQ(QFile::permissions(fresh) & (QFile::ReadGroup | QFile::ReadOther),
@@ -92,7 +92,7 @@ TEST(ReplacingFile, ReplacesKeepsPermissionsAndSetsThoseOfANewFile) {
 
 TEST(ReplacingFile, UnfinishedWriteLeavesTheOldFileAndNoTemporaryFile) {
     TempHome home;
-    const QString path = home.Write(QStringLiteral("list.txt"), kOld);
+    const QString path = home.Write("list.txt", kOld);
     {
         ReplacingFile file(path);
         ASSERT_TRUE(file.Open());
@@ -103,14 +103,13 @@ TEST(ReplacingFile, UnfinishedWriteLeavesTheOldFileAndNoTemporaryFile) {
     ASSERT_TRUE(cancelled.Write("half of it"));
     cancelled.Cancel();
     EXPECT_FALSE(cancelled.Commit());
-    EXPECT_EQ(home.Read(QStringLiteral("list.txt")), kOld);
-    EXPECT_EQ(QDir(home.Path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("list.txt")});
+    EXPECT_EQ(home.Read("list.txt"), kOld);
+    EXPECT_EQ(QDir(home.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
 }
 
 TEST(ReplacingFile, MissingFolderIsNamedInTheError) {
     TempHome home;
-    const QString path = home.File(QStringLiteral("no/such/folder/s.ini"));
+    const QString path = home.File("no/such/folder/s.ini");
     const auto error = ReplaceFileContents(path, "x");
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->startsWith(QStringLiteral("Could not write ") + path + QStringLiteral(": ")))

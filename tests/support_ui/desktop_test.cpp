@@ -59,28 +59,28 @@ TEST(FolderChooserTest, PromptStartAndWhatComesBack) {
         return reply;
     });
     QString folder;
-    EXPECT_FALSE(BrowseForFolder(nullptr, folder, QStringLiteral("data"))); // cancelled
+    EXPECT_FALSE(BrowseForFolder(nullptr, folder, "data")); // cancelled
     EXPECT_EQ(start, QDir::currentPath());
     EXPECT_EQ(prompt, "Choose data folder");
     EXPECT_TRUE(folder.isEmpty());
 
-    folder = QStringLiteral("/home\\user"); // a stored backslash is a separator
-    reply = QUrl(QStringLiteral("sftp://server/share"));
-    EXPECT_FALSE(BrowseForFolder(nullptr, folder, QStringLiteral("user")));
+    folder = "/home\\user"; // a stored backslash is a separator
+    reply = QUrl("sftp://server/share");
+    EXPECT_FALSE(BrowseForFolder(nullptr, folder, "user"));
     EXPECT_EQ(start, "/home/user");
     EXPECT_EQ(folder, "/home\\user");
 
-    reply = QUrl::fromLocalFile(QStringLiteral("/home/user/My Data/"));
-    EXPECT_TRUE(BrowseForFolder(nullptr, folder, QStringLiteral("user")));
-    EXPECT_EQ(folder, QDir::toNativeSeparators(QStringLiteral("/home/user/My Data")));
+    reply = QUrl::fromLocalFile("/home/user/My Data/");
+    EXPECT_TRUE(BrowseForFolder(nullptr, folder, "user"));
+    EXPECT_EQ(folder, QDir::toNativeSeparators("/home/user/My Data"));
 }
 
 // Takes the desktop's "file" requests instead of starting an application.
 class FileUrlCatcher : public QObject {
     Q_OBJECT
 public:
-    FileUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~FileUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    FileUrlCatcher() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~FileUrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
     QList<QUrl> opened;
 public Q_SLOTS:
     void Open(const QUrl& url) { opened << url; }
@@ -89,11 +89,11 @@ public Q_SLOTS:
 TEST(DesktopOpenerTest, FileReachesTheDesktopAsAUrlNeverAsACommand) {
     testing::RecordingPorts ports;
     testing::TempHome home;
-    const QString file = home.Write(QStringLiteral("site 1 #2;rm -rf.txt"), "x");
+    const QString file = home.Write("site 1 #2;rm -rf.txt", "x");
     FileUrlCatcher catcher;
     InstallDesktopOpener();
     EXPECT_TRUE(ShellOpenFile(file));
-    EXPECT_FALSE(ShellOpenFile(home.File(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(ShellOpenFile(home.File("missing.txt")));
     SetDesktopOpener({});
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0].toLocalFile(), file);

@@ -31,13 +31,13 @@ protected:
 
 TEST_F(ListTest, AddInsertsBeforeTheSelectionOrAppends) {
     list.setCurrentRow(0);
-    ListAddItem(&list, QStringLiteral("n"), 9);
+    ListAddItem(&list, "n", 9);
     EXPECT_EQ(Items(list), "n9 a1 b2 c3");
     EXPECT_EQ(ListItemDataValue(&list), 9);
     list.setCurrentRow(-1);
-    ListAddItem(&list, QStringLiteral("z"), 8);
+    ListAddItem(&list, "z", 8);
     EXPECT_EQ(list.currentRow(), 4);
-    ListAddItem(&empty, QStringLiteral("only"), -7);
+    ListAddItem(&empty, "only", -7);
     EXPECT_EQ(ListItemDataValue(&empty), -7);
 }
 
@@ -81,7 +81,7 @@ TEST_F(ListTest, RemoveSelectsTheNextTheNewLastOrNothing) {
 }
 
 TEST_F(ListTest, SelectByDataFindsTheFirstMatchOrClears) {
-    (new QListWidgetItem(QStringLiteral("twin"), &list))->setData(Qt::UserRole, 2);
+    (new QListWidgetItem("twin", &list))->setData(Qt::UserRole, 2);
     ListSelectItemData(&list, 2);
     EXPECT_EQ(list.currentRow(), 1);
     ListSelectItemData(&list, 42);
@@ -89,8 +89,8 @@ TEST_F(ListTest, SelectByDataFindsTheFirstMatchOrClears) {
     EXPECT_EQ(ListItemDataValue(&list), 0);
 
     QComboBox combo;
-    ListAddItem(&combo, QStringLiteral("15 minutes"), 15);
-    ListAddItem(&combo, QStringLiteral("1 hour"), 60);
+    ListAddItem(&combo, "15 minutes", 15);
+    ListAddItem(&combo, "1 hour", 60);
     EXPECT_EQ(combo.itemText(0), "1 hour");
     ListSelectItemData(&combo, 15);
     EXPECT_EQ(ListItemDataValue(&combo), 15);

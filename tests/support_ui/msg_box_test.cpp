@@ -57,23 +57,23 @@ TEST_F(TimedBoxTest, UnansweredBoxReturnsTheDefaultOfItsSet) {
                                           {3 + 32, kAnswerYes},
                                           {4 + 48, kAnswerYes},
                                           {kButtonsRetryCancel, kAnswerRetry}})
-        EXPECT_EQ(prompter.MyMsgBox(QStringLiteral("Nobody answers"), buttons), answer) << buttons;
+        EXPECT_EQ(prompter.MyMsgBox("Nobody answers", buttons), answer) << buttons;
     EXPECT_FALSE(prompter.Box()->isVisible());
 }
 
 TEST_F(TimedBoxTest, ClickOrEnterGivesTheButtonsAnswerAndEscapeNone) {
     frm_MyMsgBox* box = prompter.Box();
     WhenShown([box] { QTest::mouseClick(Button(box, 1), Qt::LeftButton); });
-    EXPECT_EQ(prompter.MyMsgBox(QStringLiteral("Delete it?"), kButtonsYesNo), kAnswerNo);
+    EXPECT_EQ(prompter.MyMsgBox("Delete it?", kButtonsYesNo), kAnswerNo);
     WhenShown([box] { QTest::mouseClick(Button(box, 2), Qt::LeftButton); });
-    EXPECT_EQ(prompter.MyMsgBox(QStringLiteral("Go on?"), kButtonsYesNoCancel), kAnswerCancel);
+    EXPECT_EQ(prompter.MyMsgBox("Go on?", kButtonsYesNoCancel), kAnswerCancel);
     WhenShown([box] {
         QTest::keyClick(box, Qt::Key_Escape);
         if (box->isVisible()) QTest::mouseClick(Button(box, 1), Qt::LeftButton);
     });
-    EXPECT_EQ(prompter.MyMsgBox(QStringLiteral("Failed"), kButtonsRetryCancel), kAnswerCancel);
+    EXPECT_EQ(prompter.MyMsgBox("Failed", kButtonsRetryCancel), kAnswerCancel);
     WhenShown([box] { QTest::keyClick(Button(box, 0), Qt::Key_Return); });
-    EXPECT_EQ(prompter.MyMsgBox(QStringLiteral("Go on?"), kButtonsOkCancel), kAnswerOk);
+    EXPECT_EQ(prompter.MyMsgBox("Go on?", kButtonsOkCancel), kAnswerOk);
     EXPECT_EQ(prompter.Box(), box); // one box serves every call
 }
 
@@ -82,17 +82,17 @@ TEST_F(TimedBoxTest, QuestionWhileTheBoxIsOpenGetsItsOwnBox) {
     int inner = 0;
     QString outerMessage;
     WhenShown([&] {
-        inner = prompter.MyMsgBox(QStringLiteral("Inner"), kButtonsRetryCancel);
+        inner = prompter.MyMsgBox("Inner", kButtonsRetryCancel);
         outerMessage = prompter.Box()->Message();
     });
-    EXPECT_EQ(prompter.MyMsgBox(QStringLiteral("Outer"), kButtonsYesNo), kAnswerYes);
+    EXPECT_EQ(prompter.MyMsgBox("Outer", kButtonsYesNo), kAnswerYes);
     EXPECT_EQ(inner, kAnswerRetry);
     EXPECT_EQ(outerMessage, "Outer");
 }
 
 TEST_F(TimedBoxTest, ShownBoxFollowsTheLayoutRules) {
     frm_MyMsgBox* box = prompter.Box();
-    box->SetMessage(QStringLiteral("Short text"));
+    box->SetMessage("Short text");
     box->SetWhichButtons(kButtonsYesNoCancel);
     box->show();
     const QFontMetrics metrics(box->font());
@@ -103,7 +103,7 @@ TEST_F(TimedBoxTest, ShownBoxFollowsTheLayoutRules) {
     EXPECT_TRUE(Button(box, 0)->isDefault());
     box->hide();
 
-    box->SetMessage(QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10"));
+    box->SetMessage("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
     box->SetWhichButtons(kButtonsOk);
     box->show();
     EXPECT_GE(box->TextRect().height(), 10 * metrics.lineSpacing());
@@ -118,7 +118,7 @@ TEST_F(TimedBoxTest, SystemBoxWaitsForTheClickedAnswer) {
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
         QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
     });
-    EXPECT_EQ(prompter.SystemMsgBox(QStringLiteral("Delete?"), kButtonsYesNo | 32), kAnswerNo);
+    EXPECT_EQ(prompter.SystemMsgBox("Delete?", kButtonsYesNo | 32), kAnswerNo);
 }
 
 } // namespace

@@ -39,19 +39,19 @@ protected:
 // Before anything is shown the display looks idle: no coloured area at all.
 TEST_F(ProgressBarTest, AnIdleDisplayShowsNoColouredBar) {
     for (const bool initialised : {false, true}) {
-        if (initialised) bar.Initialise(1000, 1, QStringLiteral("bytes"));
+        if (initialised) bar.Initialise(1000, 1, "bytes");
         const QImage image = Render();
         for (const int x : {1, kWidth / 2, kWidth - 2})
             EXPECT_EQ(QColor(image.pixel(x, kHeight / 2)), bar.palette().color(QPalette::Window))
                 << x << (initialised ? " initialised" : "");
     }
-    bar.Show(0, QStringLiteral("site1.dat"));
+    bar.Show(0, "site1.dat");
     EXPECT_EQ(BottomPixel(kWidth / 2), CProgress::kBackColour);
 }
 
 TEST_F(ProgressBarTest, CentredCaptionIsWhiteOnlyOverAQuarterBar) {
-    bar.Initialise(1000, 1, QStringLiteral("bytes"));
-    bar.Show(250, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+    bar.Initialise(1000, 1, "bytes");
+    bar.Show(250, "WWWWWWWWWWWWWWWWWWWW");
     EXPECT_EQ(BottomPixel(49), CProgress::kBarColour);
     EXPECT_EQ(BottomPixel(50), CProgress::kBackColour);
     const QImage image = Render();
@@ -63,14 +63,14 @@ TEST_F(ProgressBarTest, CentredCaptionIsWhiteOnlyOverAQuarterBar) {
 }
 
 TEST_F(ProgressBarTest, TravellingCaptionRidesAtTheEndOfTheBar) {
-    bar.Initialise(1000, 3, QStringLiteral("bytes"));
-    bar.Show(750, QStringLiteral("site1.dat"));
+    bar.Initialise(1000, 3, "bytes");
+    bar.Show(750, "site1.dat");
     EXPECT_EQ(bar.Caption(), " site1.dat ");
     QImage image = Render();
     EXPECT_EQ(Count(image, 0, 60, true), 0);
     EXPECT_GT(Count(image, 90, 150, true), 0);
     EXPECT_EQ(Count(image, 150, kWidth, false), 0); // the black caption is under the bar
-    bar.Show(50, QStringLiteral("site1.dat"));      // narrower than the caption: stays left
+    bar.Show(50, "site1.dat");                      // narrower than the caption: stays left
     image = Render();
     EXPECT_GT(Count(image, 0, 10, true), 0);
     EXPECT_GT(Count(image, 10, kWidth, false), 0);
@@ -83,15 +83,15 @@ TEST_F(ProgressBarTest, WidthInEveryMode) {
     EXPECT_EQ(CProgress::BarWidthFor(1, 3, kWidth), 67);
     EXPECT_EQ(CProgress::BarWidthFor(6'000'000'000LL, 8'000'000'000LL, kWidth), 150);
     bar.Initialise(0, 2, {});
-    bar.Show(0, QStringLiteral("WWWW")); // right-aligned over a full bar
+    bar.Show(0, "WWWW"); // right-aligned over a full bar
     const QImage image = Render();
     EXPECT_EQ(Count(image, 0, 100, true), 0);
     EXPECT_GT(Count(image, 150, kWidth, true), 0);
 }
 
 TEST_F(ProgressBarTest, FinishWritesTheSummaryWithTheElapsedTime) {
-    bar.Initialise(20480, 3, QStringLiteral("bytes"));
-    bar.Show(20480, QStringLiteral("site1.dat"));
+    bar.Initialise(20480, 3, "bytes");
+    bar.Show(20480, "site1.dat");
     clock_.AdvanceSeconds(7);
     bar.Finish();
     EXPECT_EQ(bar.Caption(), "Finished: 20480 bytes in 00:00:07");
@@ -101,7 +101,7 @@ TEST_F(ProgressBarTest, FinishWritesTheSummaryWithTheElapsedTime) {
     clock_.AdvanceSeconds(65);
     bar.Finish();
     EXPECT_EQ(bar.Caption(), "Finished: 00:01:05");
-    bar.Initialise(5'000'000'000LL, 3, QStringLiteral("bytes"));
+    bar.Initialise(5'000'000'000LL, 3, "bytes");
     EXPECT_EQ(Count(Render(), 0, kWidth, false), 0); // a fresh, empty bar
 }
 

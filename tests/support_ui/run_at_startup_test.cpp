@@ -32,20 +32,20 @@ private:
 };
 
 TEST_F(AutostartTest, SwitchingOnAndOffWritesAndRemovesTheEntryButKeepsAnother) {
-    EXPECT_EQ(GetRunAtStartup(false, QStringLiteral("/S")), 0);
-    SetRunAtStartup(1, false, QStringLiteral("/S"));
-    EXPECT_EQ(GetRunAtStartup(false, QStringLiteral("/S")), 1);
+    EXPECT_EQ(GetRunAtStartup(false, "/S"), 0);
+    SetRunAtStartup(1, false, "/S");
+    EXPECT_EQ(GetRunAtStartup(false, "/S"), 1);
     const QByteArray entry = home.Read(Entry());
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\nType=Application\n"));
     EXPECT_TRUE(
         entry.contains("\nExec=" + QCoreApplication::applicationFilePath().toUtf8() + " /S\n"));
-    SetRunAtStartup(0, false, QStringLiteral("/S"));
-    EXPECT_EQ(GetRunAtStartup(false, QStringLiteral("/S")), 0);
-    SetRunAtStartup(0, false, QStringLiteral("/S")); // none there: quietly nothing
+    SetRunAtStartup(0, false, "/S");
+    EXPECT_EQ(GetRunAtStartup(false, "/S"), 0);
+    SetRunAtStartup(0, false, "/S"); // none there: quietly nothing
     EXPECT_TRUE(ports.prompter.shown.empty());
     // An existing entry is left unchanged.
     home.Write(Entry(), "[Desktop Entry]\nExec=/elsewhere/other /S\n");
-    SetRunAtStartup(1, false, QStringLiteral("/S"));
+    SetRunAtStartup(1, false, "/S");
     EXPECT_EQ(home.Read(Entry()), "[Desktop Entry]\nExec=/elsewhere/other /S\n");
 }
 
@@ -65,9 +65,9 @@ TEST_F(AutostartTest, AnEntryTheDesktopSwitchedOffIsOffAndTickingSwitchesItOnAga
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extra);
         home.Write(Entry(), QByteArray("[Desktop Entry]\nExec=/elsewhere/other /S\n") + c.extra);
-        EXPECT_EQ(GetRunAtStartup(false, QStringLiteral("/S")), c.shown);
-        SetRunAtStartup(1, false, QStringLiteral("/S"));
-        EXPECT_EQ(GetRunAtStartup(false, QStringLiteral("/S")), 1);
+        EXPECT_EQ(GetRunAtStartup(false, "/S"), c.shown);
+        SetRunAtStartup(1, false, "/S");
+        EXPECT_EQ(GetRunAtStartup(false, "/S"), 1);
         EXPECT_TRUE(home.Read(Entry()).contains("Exec=/elsewhere/other /S\n"));
     }
     EXPECT_TRUE(ports.prompter.shown.empty());
@@ -76,8 +76,8 @@ TEST_F(AutostartTest, AnEntryTheDesktopSwitchedOffIsOffAndTickingSwitchesItOnAga
 TEST_F(AutostartTest, FailuresAreReportedWithTheirPlace) {
     home.Write(Entry() + QStringLiteral("/inside"), "x"); // a folder cannot be deleted as a file
     EXPECT_FALSE(DeleteShortcutFile(home.File(Entry())));
-    qputenv("XDG_CONFIG_HOME", home.Write(QStringLiteral("blocker"), "x").toUtf8());
-    EXPECT_FALSE(CreateShortcut(false, QStringLiteral("/S")));
+    qputenv("XDG_CONFIG_HOME", home.Write("blocker", "x").toUtf8());
+    EXPECT_FALSE(CreateShortcut(false, "/S"));
     ASSERT_EQ(ports.prompter.shown.size(), 2u);
     EXPECT_TRUE(ports.prompter.shown[0].message.endsWith("RunAtStartup:DeleteShortcutFile:" +
                                                          home.File(Entry())));
@@ -88,9 +88,8 @@ TEST_F(AutostartTest, FailuresAreReportedWithTheirPlace) {
 
 TEST(AutostartEntryTest, ProgramPathsAreQuotedAndEscaped) {
     const auto exec = [](const char* path) {
-        const QString text =
-            AutostartEntryText(QStringLiteral("q"), QString::fromUtf8(path), QStringLiteral("/S"));
-        return text.section(QStringLiteral("\nExec="), 1).section(QLatin1Char('\n'), 0, 0);
+        const QString text = AutostartEntryText("q", QString::fromUtf8(path), "/S");
+        return text.section("\nExec=", 1).section(QLatin1Char('\n'), 0, 0);
     };
     EXPECT_EQ(exec("/opt/q/quorvel"), "/opt/q/quorvel /S");
     EXPECT_EQ(exec("/opt/My Apps/q\"uo$rvel"), "\"/opt/My Apps/q\\\\\"uo\\\\$rvel\" /S");
