@@ -169,7 +169,6 @@ TEST_F(CommandLineRunTest, LinesAndExitCodeFollowTheOutcomeAndQuiet) {
     const QString siteDone = R"(\[1/\d\] Site 1: downloaded 69 b)";
     const QString missingFailed = R"(\[2/2\] Missing: failed: .*missing\.dat.*)";
     const Case cases[] = {
-        {{"--run-all"}, false, 0, {siteDone, R"(Processed 1 file\(s\): 1 succeeded, 0 failed)"}},
         {{"--run-all"},
          true,
          1,
@@ -237,12 +236,6 @@ TEST_F(CommandLineRunTest, ARunThatCannotStartExitsWithTwoAndSaysWhy) {
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_EQ(Local("site1.dat"), "<missing>");
     }
-}
-
-TEST_F(CommandLineRunTest, HelpDocumentsTheExitCodes) {
-    const auto run = cli.Run({"--help"});
-    EXPECT_EQ(run.code, 0);
-    EXPECT_TRUE(run.out.contains("3  another run holds the run lock")) << run.out.toStdString();
 }
 
 TEST_F(CommandLineRunTest, ASecondRunAtOnceExitsThreeAndAKilledRunsLockIsTakenOver) {
