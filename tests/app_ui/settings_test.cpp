@@ -47,8 +47,8 @@ TEST_F(SettingsTest, AFirstStartSaysWhatToDoNext) {
     // The defaults themselves are the settings' own; here the window shows them.
     EXPECT_EQ(C().Txt_LocalFolder[0]->text(), home.Path());
     EXPECT_EQ(C().Opt_GetFileList->CheckedIndex(), 1);
-    EXPECT_EQ(C().Cmb_interval->currentText(), "3 hrs");
-    EXPECT_EQ(C().Cmb_interval->count(), 6);
+    EXPECT_EQ(W<QComboBox>("Cmb_interval")->currentText(), "3 hrs");
+    EXPECT_EQ(W<QComboBox>("Cmb_interval")->count(), 6);
     EXPECT_EQ(C().Lbl_LoadedFile->text(), home.File("files.txt"));
     EXPECT_EQ(window->windowTitle(), "TALU Quorvel");
     EXPECT_FALSE(window->StartedMinimised());
@@ -77,10 +77,10 @@ TEST_F(SettingsTest, FieldsSurviveARestart) {
     C().chk_ShowDate[0]->setChecked(false);
     C().chk_ShowDate[1]->setChecked(true);
     C().Chk_DownloadOnly->setChecked(true);
-    for (OptionButtons* o :
-         {C().Opt_GetFileList, C().Opt_GetLocalFolders, C().Opt_Automatic, C().Opt_Whichdates})
+    for (OptionButtons* o : {C().Opt_GetFileList, C().Opt_GetLocalFolders,
+                             W<OptionButtons>("Opt_Automatic"), C().Opt_Whichdates})
         o->Button(1 - o->CheckedIndex())->click();
-    C().Cmb_interval->setCurrentText("6 hours");
+    W<QComboBox>("Cmb_interval")->setCurrentText("6 hours");
     Close();
     // An emptied field is written as the word Null.
     EXPECT_EQ(Stored("Password"), "Null");
@@ -97,12 +97,12 @@ TEST_F(SettingsTest, FieldsSurviveARestart) {
     // "ShowDate1" is written but never read back.
     EXPECT_FALSE(C().chk_ShowDate[1]->isChecked());
     EXPECT_TRUE(C().Chk_DownloadOnly->isChecked());
-    const std::array options = {C().Opt_GetFileList, C().Opt_GetLocalFolders, C().Opt_Automatic,
-                                C().Opt_Whichdates};
+    const std::array options = {C().Opt_GetFileList, C().Opt_GetLocalFolders,
+                                W<OptionButtons>("Opt_Automatic"), C().Opt_Whichdates};
     const std::array<int, 4> chosen = {0, 0, 1, 1};
     for (std::size_t i = 0; i < options.size(); ++i)
         EXPECT_EQ(options[i]->CheckedIndex(), chosen[i]) << i;
-    EXPECT_EQ(C().Cmb_interval->currentText(), "6 hours");
+    EXPECT_EQ(W<QComboBox>("Cmb_interval")->currentText(), "6 hours");
 }
 
 TEST_F(SettingsTest, ScheduledStartIsMinimisedAndDoesNotInitialise) {
@@ -133,7 +133,7 @@ TEST_F(SettingsTest, AnUnreadableOptionFallsBackAloneAndTheOthersSurviveTheExit)
         << ports.prompter.shown[0].message.toStdString();
     EXPECT_FALSE(window->Flags().IsLoading);
     EXPECT_EQ(C().Opt_GetLocalFolders->CheckedIndex(), 1);
-    EXPECT_EQ(C().Cmb_interval->currentText(), "6 hours");
+    EXPECT_EQ(W<QComboBox>("Cmb_interval")->currentText(), "6 hours");
     Close();
     for (int i = 0; i < keys.size(); ++i)
         EXPECT_EQ(Stored(keys[i]), values[i]) << keys[i].toStdString();

@@ -52,6 +52,12 @@ protected:
     static void Pump();
 
     WindowControls& C() { return window->Controls(); }
+    // A control of the window by its name; the test fails when there is none.
+    template <class T = QWidget> T* W(const QString& name) const {
+        T* found = window->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
     void Select(int row);
     QStringList ListNames() const;
     static void ExpectEnabled(std::initializer_list<QWidget*> widgets, bool enabled);

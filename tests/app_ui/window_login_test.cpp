@@ -3,7 +3,7 @@
 
 #include "window_fixture.h"
 
-#include "app/ui/window_scheduler.h"
+#include "app/ui/schedule_panel.h"
 #include "common/reference_service.h"
 #include "transfer/ftp.h"
 
@@ -121,7 +121,7 @@ TEST_F(WindowLoginTest, AScheduledStartWhoseSignInFailedSignsInBeforeItsNextRun)
     EXPECT_FALSE(C().Chk_GotPHP->isChecked());
 
     ASSERT_TRUE(QFile::rename(cfg + ".away", cfg));
-    C().Lbl_NextDownloadDue->setText("1 Jan 2000 00:00");
+    W<QLabel>("Lbl_NextDownloadDue")->setText("1 Jan 2000 00:00");
     window->Scheduler().Timer1_Timer();
     EXPECT_TRUE(C().Chk_GotPHP->isChecked());
     EXPECT_EQ(ListNames(), QStringList{"Site 1"});

@@ -63,7 +63,7 @@ TEST_F(WindowRunTest, AFailedFileIsReportedInTheTimedBoxAndNoStopsTheWalk) {
     // B was never shown; returning to the window after the boxes does not reload the list.
     EXPECT_EQ(C().Lst_Files->currentRow(), 0);
     EXPECT_TRUE(window->Flags().InMessage);
-    EXPECT_TRUE(IsDateText(C().Lbl_LastDownload->text()));
+    EXPECT_TRUE(IsDateText(W<QLabel>("Lbl_LastDownload")->text()));
 }
 
 TEST_F(WindowRunTest, ProcessFileWorksOnTheRecordShownAndStampsNothing) {
@@ -75,7 +75,7 @@ TEST_F(WindowRunTest, ProcessFileWorksOnTheRecordShownAndStampsNothing) {
     C().Cmd_Process[RunEngine::kProcessFile]->click();
     EXPECT_TRUE(home.Read("listing.txt").contains("files.txt"));
     EXPECT_EQ(C().Lst_Files->currentRow(), 1);
-    EXPECT_EQ(C().Lbl_LastDownload->text(), "never");
+    EXPECT_EQ(W<QLabel>("Lbl_LastDownload")->text(), "never");
     EXPECT_TRUE(ports.prompter.shown.empty());
 }
 

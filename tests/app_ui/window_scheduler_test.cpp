@@ -6,7 +6,7 @@
 
 #include "app/run/run_engine.h"
 #include "app/run/run_lock.h"
-#include "app/ui/window_scheduler.h"
+#include "app/ui/schedule_panel.h"
 #include "support/program_home.h"
 
 #include <QTimer>
@@ -31,9 +31,9 @@ public:
     std::function<void()> atFirstBox;
 };
 
-class WindowSchedulerTest : public WindowTest {
+class SchedulePanelTest : public WindowTest {
 protected:
-    WindowSchedulerTest() : clockPorts_(Ports{&prompter, &clock, &ports.busy}) {
+    SchedulePanelTest() : clockPorts_(Ports{&prompter, &clock, &ports.busy}) {
         // A dead server is tried again at once: no test waits for real pauses.
         clock.SetWaits(WaitLengths{.retryPause = std::chrono::milliseconds(0)});
     }
@@ -49,7 +49,7 @@ protected:
         return Start(arguments);
     }
     void Tick() { window->Scheduler().Timer1_Timer(); }
-    QString Last() const { return window->Controls().Lbl_LastDownload->text(); }
+    QString Last() { return W<QLabel>("Lbl_LastDownload")->text(); }
 
     ManualClock clock{QDateTime(QDate(2024, 11, 1), QTime(10, 20, 0))};
     HookedPrompter prompter;
@@ -58,7 +58,7 @@ private:
     ScopedPorts clockPorts_;
 };
 
-TEST_F(WindowSchedulerTest, ARunThatFallsDueInsideADialogStartsWhenTheDialogEnds) {
+TEST_F(SchedulePanelTest, ARunThatFallsDueInsideADialogStartsWhenTheDialogEnds) {
     StartScheduled("1 Nov 2024 10:00");
     const QString before = Last();
     QString lastInside = "the dialog never opened";
@@ -76,7 +76,7 @@ TEST_F(WindowSchedulerTest, ARunThatFallsDueInsideADialogStartsWhenTheDialogEnds
     EXPECT_EQ(Last(), "1 Nov 2024 10:20:00");
 }
 
-TEST_F(WindowSchedulerTest, FirstTickAfterAMinuteThenEveryTenSeconds) {
+TEST_F(SchedulePanelTest, FirstTickAfterAMinuteThenEveryTenSeconds) {
     StartScheduled("1 Nov 2024 13:00");
     QTimer& timer = window->Scheduler().Timer1();
     EXPECT_TRUE(timer.isActive());
@@ -98,11 +98,11 @@ TEST_F(WindowSchedulerTest, FirstTickAfterAMinuteThenEveryTenSeconds) {
     EXPECT_EQ(window->Scheduler().Timer1().interval(), 7000);
 }
 
-TEST_F(WindowSchedulerTest, WaitingTicksCountDownAndShowTheTimeLeftWhileMinimised) {
+TEST_F(SchedulePanelTest, WaitingTicksCountDownAndShowTheTimeLeftWhileMinimised) {
     StartScheduled("1 Nov 2024 13:00");
     Tick();
-    EXPECT_EQ(C().Lbl_Now->text(), "1 Nov 2024 10:20:00");
-    EXPECT_EQ(C().Lbl_Due->text(), "02:40");
+    EXPECT_EQ(W<QLabel>("Lbl_Now")->text(), "1 Nov 2024 10:20:00");
+    EXPECT_EQ(W<QLabel>("Lbl_Due")->text(), "02:40");
     EXPECT_EQ(Last(), "never");
     EXPECT_EQ(window->Scheduler().NextDue(), QDateTime(QDate(2024, 11, 1), QTime(13, 0)));
 
@@ -114,14 +114,14 @@ TEST_F(WindowSchedulerTest, WaitingTicksCountDownAndShowTheTimeLeftWhileMinimise
     EXPECT_EQ(window->windowTitle(), frm_WebDataClient::kApplicationTitle);
 }
 
-TEST_F(WindowSchedulerTest, ADueTimeStoredInThePastRunsOnTheFirstTickInScheduledMode) {
+TEST_F(SchedulePanelTest, ADueTimeStoredInThePastRunsOnTheFirstTickInScheduledMode) {
     StartScheduled("1 Nov 2024 09:00", {"/S"});
     EXPECT_EQ(Last(), "never");
     Tick();
     EXPECT_EQ(Last(), "1 Nov 2024 10:20:00");
     // The run put the due time on the grid from midnight again.
-    EXPECT_EQ(C().Lbl_NextDownloadDue->text(), "1 Nov 2024 12:00");
-    EXPECT_EQ(C().Lbl_Due->text(), "01:40:00");
+    EXPECT_EQ(W<QLabel>("Lbl_NextDownloadDue")->text(), "1 Nov 2024 12:00");
+    EXPECT_EQ(W<QLabel>("Lbl_Due")->text(), "01:40:00");
 
     // Until then the ticks only count down.
     clock.AdvanceSeconds(60);
@@ -133,10 +133,10 @@ TEST_F(WindowSchedulerTest, ADueTimeStoredInThePastRunsOnTheFirstTickInScheduled
     clock.AdvanceSeconds(10);
     Tick();
     EXPECT_EQ(Last(), "1 Nov 2024 12:00:10");
-    EXPECT_EQ(C().Lbl_NextDownloadDue->text(), "1 Nov 2024 15:00");
+    EXPECT_EQ(W<QLabel>("Lbl_NextDownloadDue")->text(), "1 Nov 2024 15:00");
 }
 
-TEST_F(WindowSchedulerTest, TicksDuringARunStartNoSecondRun) {
+TEST_F(SchedulePanelTest, TicksDuringARunStartNoSecondRun) {
     StartScheduled("1 Nov 2024 09:00");
     C().Txt_ftpServer->setText(DeadServer());
     window->Flags().InMessage = false; // failures are shown in the timed box
@@ -151,26 +151,26 @@ TEST_F(WindowSchedulerTest, TicksDuringARunStartNoSecondRun) {
         const QString stampBefore = Last();
         Tick();
         runsStarted += Last() != stampBefore ? 1 : 0;
-        dueDuringRun = C().Lbl_Due->text();
+        dueDuringRun = W<QLabel>("Lbl_Due")->text();
     };
-    const QString dueBefore = C().Lbl_Due->text();
+    const QString dueBefore = W<QLabel>("Lbl_Due")->text();
     Tick();
     ASSERT_EQ(C().Lst_Files->count(), 2);
     EXPECT_TRUE(busyDuringRun);
     EXPECT_EQ(runsStarted, 0);
     EXPECT_EQ(dueDuringRun, dueBefore); // a busy tick only refreshes "Now:"
-    EXPECT_EQ(C().Lbl_Now->text(), "1 Nov 2024 10:20:20");
-    EXPECT_EQ(C().Lbl_NextDownloadDue->text(), "1 Nov 2024 12:00");
+    EXPECT_EQ(W<QLabel>("Lbl_Now")->text(), "1 Nov 2024 10:20:20");
+    EXPECT_EQ(W<QLabel>("Lbl_NextDownloadDue")->text(), "1 Nov 2024 12:00");
 }
 
-TEST_F(WindowSchedulerTest, ATickWhileAnotherProcessRunsSkipsAndTriesAgain) {
+TEST_F(SchedulePanelTest, ATickWhileAnotherProcessRunsSkipsAndTriesAgain) {
     StartScheduled("1 Nov 2024 09:00");
     {
         RunLock other(ProgramHome::Folder());
         ASSERT_TRUE(other.TryAcquire());
         Tick();
         EXPECT_EQ(Last(), "never");
-        EXPECT_EQ(C().Lbl_NextDownloadDue->text(), "1 Nov 2024 09:00");
+        EXPECT_EQ(W<QLabel>("Lbl_NextDownloadDue")->text(), "1 Nov 2024 09:00");
         EXPECT_TRUE(prompter.shown.empty()) << "a skipped tick asks nobody";
     }
     clock.AdvanceSeconds(10);
@@ -178,7 +178,7 @@ TEST_F(WindowSchedulerTest, ATickWhileAnotherProcessRunsSkipsAndTriesAgain) {
     EXPECT_EQ(Last(), "1 Nov 2024 10:20:10");
 }
 
-TEST_F(WindowSchedulerTest, ProcessAllWhileAnotherProcessRunsTellsTheUser) {
+TEST_F(SchedulePanelTest, ProcessAllWhileAnotherProcessRunsTellsTheUser) {
     StartScheduled("1 Nov 2024 13:00");
     RunLock other(ProgramHome::Folder());
     ASSERT_TRUE(other.TryAcquire());

@@ -110,7 +110,7 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
     EXPECT_EQ(C().Lst_Files->currentRow(), 10);
     EXPECT_EQ(C().Lbl_status->text(), "Processed 10 file(s)");
     EXPECT_TRUE(C().Pic_ProgressFile->Finished());
-    EXPECT_TRUE(IsDateText(C().Lbl_LastDownload->text()));
+    EXPECT_TRUE(IsDateText(W<QLabel>("Lbl_LastDownload")->text()));
     EXPECT_EQ(home.Read("data/whole.csv"), "whole file\r\n");
     EXPECT_EQ(home.Read("data/new.csv"), older + newer); // exactly the new records appended
     EXPECT_EQ(service.ReadFile("ann", "up.csv"), "sent always\r\n");

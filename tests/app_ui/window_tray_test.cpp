@@ -4,7 +4,7 @@
 #include "window_fixture.h"
 
 #include "app/run/run_engine.h"
-#include "app/ui/window_scheduler.h"
+#include "app/ui/schedule_panel.h"
 #include "app/ui/window_tray.h"
 #include "support/ini_store.h"
 #include "support/program_home.h"
@@ -62,9 +62,9 @@ TEST_F(WindowTrayTest, TheIconShowsWhileTheProgramWorksUnattendedAndATrayExists)
     // Choosing automatic runs brings the icon, choosing manual ones takes it away.
     WindowTray::SetAvailable(true);
     StartWith(false);
-    C().Opt_Automatic->Button(1)->click();
+    W<QRadioButton>("Opt_Automatic(1)")->click();
     EXPECT_TRUE(Tray().Shown());
-    C().Opt_Automatic->Button(0)->click();
+    W<QRadioButton>("Opt_Automatic(0)")->click();
     EXPECT_FALSE(Tray().Shown());
 }
 
@@ -75,9 +75,9 @@ TEST_F(WindowTrayTest, TheTooltipGivesTheDueTimeAndFollowsTheTicks) {
     // The time left as the window's "Due in:" gives it, after each tick.
     clock.AdvanceSeconds(3600);
     window->Scheduler().Timer1_Timer();
-    ASSERT_NE(C().Lbl_Due->text(), "02:40");
+    ASSERT_NE(W<QLabel>("Lbl_Due")->text(), "02:40");
     EXPECT_EQ(Tray().ToolTip(), "TALU Quorvel\nNext run: 1 Nov 2024 13:00 (in " +
-                                    C().Lbl_Due->text().trimmed() + ")");
+                                    W<QLabel>("Lbl_Due")->text().trimmed() + ")");
     Close();
     StartWith(false, {"/S"});
     EXPECT_EQ(Tray().ToolTip(), "TALU Quorvel\nNo automatic run planned");

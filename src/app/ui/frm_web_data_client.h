@@ -33,7 +33,7 @@ class RunEngine;
 class RunLock;
 class WindowRun;
 class WindowTray;
-class WindowScheduler;
+class SchedulePanel;
 struct AppSettings;
 struct RunSummary;
 struct SignInResult;
@@ -177,7 +177,7 @@ public:
     CTALUWebData& WebData();
     RunEngine& Engine() { return *engine_; }
     // Timer1 and the schedule labels; NextDue() is the next automatic run.
-    WindowScheduler& Scheduler() { return *scheduler_; }
+    SchedulePanel& Scheduler() { return *scheduler_; }
     WindowTray& Tray() { return *tray_; }
 
     WindowControls& Controls() { return c_; }
@@ -227,7 +227,7 @@ private:
     void FirstSplit();
     bool AccountSteps(bool& listFromService);
     void ApplySettings(const AppSettings& values);
-    AppSettings CurrentSettings() const;
+    AppSettings CurrentSettings();
     void Form_QueryUnload(bool& cancel);
     // Nobody may be there to answer: started with "/S" or the session ends.
     bool Unattended() const { return scheduledStart_ || sessionEnding_; }
@@ -294,7 +294,7 @@ private:
     AppServices* services_;
     RunEngine* engine_;
     std::unique_ptr<WindowRun> run_;
-    std::unique_ptr<WindowScheduler> scheduler_;
+    std::unique_ptr<SchedulePanel> scheduler_;
     std::unique_ptr<WindowTray> tray_;
 };
 

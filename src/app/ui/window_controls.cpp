@@ -207,7 +207,7 @@ void BuildMenus(QMainWindow* window, WindowControls& c) {
 
 } // namespace
 
-void BuildWindowControls(QMainWindow* window, WindowControls& c) {
+void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidgets& panels) {
     auto* central = new QWidget(window);
     central->setObjectName(QStringLiteral("central"));
     auto* root = new QVBoxLayout(central);
@@ -225,7 +225,7 @@ void BuildWindowControls(QMainWindow* window, WindowControls& c) {
     upper->setChildrenCollapsible(false);
     c.SSTab1 = new QTabWidget(upper);
     c.SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    c.SSTab1->addTab(Scrolled(BuildMainTab(c)), QStringLiteral("Main"));
+    c.SSTab1->addTab(Scrolled(BuildMainTab(c, panels.schedule)), QStringLiteral("Main"));
     c.SSTab1->addTab(Scrolled(BuildFilesTab(c)), QStringLiteral("Files"));
     c.SSTab1->addTab(Scrolled(BuildFoldersTab(c)), QStringLiteral("Folders"));
     c.SSTab1->addTab(Scrolled(BuildNewSeasonTab(c)), QStringLiteral("New Season"));

@@ -37,13 +37,6 @@ struct WindowControls {
     QPushButton* Cmd_Login = nullptr;
     QLabel* Lbl_UserName = nullptr;
     QCheckBox* Chk_RunAtStartUp = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    OptionButtons* Opt_Automatic = nullptr;
-    QComboBox* Cmb_interval = nullptr;
-    QLabel* Lbl_Due = nullptr;
-    QLabel* Lbl_Now = nullptr;
-    QLabel* Lbl_NextDownloadDue = nullptr;
-    QLabel* Lbl_LastDownload = nullptr;
 
     // "Files"
     QWidget* FilesPage = nullptr;
@@ -130,11 +123,17 @@ struct WindowControls {
     std::array<QAction*, 2> mnu_Help{};       // Contents, About
 };
 
-// Creates every control inside window (central widget and menu bar).
-void BuildWindowControls(QMainWindow* window, WindowControls& c);
+// What the panels built themselves, for the window to place.
+struct PanelWidgets {
+    QWidget* schedule = nullptr; // the "Download" frame on "Main"
+};
+
+// Creates every control inside window (central widget and menu bar) and
+// places the panels' own.
+void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidgets& panels);
 
 // Tab builders, one per page of SSTab1.
-QWidget* BuildMainTab(WindowControls& c);
+QWidget* BuildMainTab(WindowControls& c, QWidget* schedule);
 QWidget* BuildFilesTab(WindowControls& c);
 QWidget* BuildFoldersTab(WindowControls& c);
 QWidget* BuildNewSeasonTab(WindowControls& c);

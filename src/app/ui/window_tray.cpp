@@ -3,7 +3,7 @@
 #include "app/run/run_engine.h"
 #include "app/ui/desktop_identity.h"
 #include "app/ui/frm_web_data_client.h"
-#include "app/ui/window_scheduler.h"
+#include "app/ui/schedule_panel.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -19,7 +19,7 @@ std::optional<bool>& AvailableOverride() {
 
 } // namespace
 
-WindowTray::WindowTray(frm_WebDataClient& window, WindowScheduler& scheduler)
+WindowTray::WindowTray(frm_WebDataClient& window, SchedulePanel& scheduler)
     : window_(window), scheduler_(scheduler) {
     icon_.setIcon(ProgramIcon());
     show_ = menu_.addAction(QStringLiteral("&Show"), this, [this] { ShowWindow(); });
@@ -35,7 +35,7 @@ WindowTray::WindowTray(frm_WebDataClient& window, WindowScheduler& scheduler)
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::Trigger) ShowWindow();
             });
-    connect(&scheduler_, &WindowScheduler::ScheduleChanged, this, [this] { Refresh(); });
+    connect(&scheduler_, &SchedulePanel::ScheduleChanged, this, [this] { Refresh(); });
 }
 
 WindowTray::~WindowTray() {

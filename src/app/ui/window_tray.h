@@ -16,12 +16,12 @@
 namespace quorvel {
 
 class frm_WebDataClient;
-class WindowScheduler;
+class SchedulePanel;
 
 class WindowTray : public QObject {
     Q_OBJECT
 public:
-    WindowTray(frm_WebDataClient& window, WindowScheduler& scheduler);
+    WindowTray(frm_WebDataClient& window, SchedulePanel& scheduler);
     ~WindowTray() override;
 
     // Whether the desktop has a tray; tests stand in for one (nullopt: ask Qt).
@@ -55,7 +55,7 @@ private:
     void UpdateMenu();
 
     frm_WebDataClient& window_;
-    WindowScheduler& scheduler_;
+    SchedulePanel& scheduler_;
     QSystemTrayIcon icon_;
     QMenu menu_;
     QAction* show_ = nullptr;
