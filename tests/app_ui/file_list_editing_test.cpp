@@ -45,23 +45,23 @@ TEST_F(FileListEditingTest, NewMoveAndDeleteKeepTheListBoxAndTheRecordsInStep) {
     StartWith({"Old", "Other"});
     Select(0);
     AnswerDialogs({}); // cancelled: nothing added
-    C().Cmd_DoFile[kFileNew]->click();
+    W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->click();
     EXPECT_FALSE(window->Files().ListChanged);
     AnswerDialogs({home.File("A.csv"), home.File("B.csv")});
-    C().Cmd_DoFile[kFileNew]->click();
+    W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->click();
     EXPECT_EQ(ListNames(), QStringList({"B.csv", "A.csv", "Old", "Other"}));
-    EXPECT_EQ(C().SSTab1->currentIndex(), 1);
-    EXPECT_EQ(C().Txt_Name->text(), "B.csv");
+    EXPECT_EQ(W<QTabWidget>("SSTab1")->currentIndex(), 1);
+    EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "B.csv");
 
     window->DoFile(kFileMoveUp); // up from the top: nothing to swap with
     window->DoFile(kFileMoveDown);
     EXPECT_EQ(ListNames(), QStringList({"A.csv", "B.csv", "Old", "Other"}));
-    EXPECT_EQ(C().Lst_Files->currentRow(), 1);
+    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 1);
     Select(3);
     window->DoFile(kFileMoveDown); // down from the bottom: nothing
-    C().Cmd_DoFile[kFileMoveUp]->click();
+    W<QPushButton>(Indexed("Cmd_DoFile", kFileMoveUp))->click();
     EXPECT_EQ(ListNames(), QStringList({"A.csv", "B.csv", "Other", "Old"}));
-    EXPECT_EQ(C().Txt_Name->text(), "Other");
+    EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "Other");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(window->Files().At(i).Name, ListNames()[i]);
     EXPECT_TRUE(ports.prompter.shown.empty());
@@ -100,14 +100,16 @@ TEST_F(FileListEditingTest, RecordCommandsActOnTheHighlightedEntryAndNeverSplitL
     for (const Case& c : cases) {
         StartWith({"A", "B", "C"});
         Select(1);
-        c.disturb(C().Lst_Files);
+        c.disturb(W<HintList>("Lst_Files"));
         ASSERT_EQ(window->SelectedRow(), c.highlighted) << c.what;
         if (c.highlighted < 0) {
             // No entry highlighted: no record shown and nothing to move or delete.
             EXPECT_EQ(window->CurrentRecordNumber(), 0) << c.what;
-            EXPECT_TRUE(C().Txt_Name->text().isEmpty()) << c.what;
-            ExpectEnabled({C().Cmd_DoFile[kFileMoveUp], C().Cmd_DoFile[kFileMoveDown],
-                           C().Cmd_DoFile[kFileDelete], C().Cmd_Process[1], C().Txt_Name},
+            EXPECT_TRUE(W<QLineEdit>("Txt_Name")->text().isEmpty()) << c.what;
+            ExpectEnabled({W<QPushButton>(Indexed("Cmd_DoFile", kFileMoveUp)),
+                           W<QPushButton>(Indexed("Cmd_DoFile", kFileMoveDown)),
+                           W<QPushButton>(Indexed("Cmd_DoFile", kFileDelete)),
+                           W<QPushButton>(Indexed("Cmd_Process", 1)), W<QLineEdit>("Txt_Name")},
                           false);
         }
         // Whatever the commands still do, the list box and the records agree.
@@ -129,24 +131,24 @@ TEST_F(FileListEditingTest, RecordCommandsActOnTheHighlightedEntryAndNeverSplitL
 // new entries go to the end.
 TEST_F(FileListEditingTest, NewAddsToAnEmptyListAndAtTheEndWithNothingSelected) {
     StartWith({});
-    ASSERT_TRUE(C().Cmd_DoFile[kFileNew]->isEnabled());
+    ASSERT_TRUE(W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->isEnabled());
     AnswerDialogs({home.File("first.csv")});
-    C().Cmd_DoFile[kFileNew]->click();
+    W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->click();
     EXPECT_EQ(ListNames(), QStringList({"first.csv"}));
     EXPECT_EQ(window->CurrentRecordNumber(), 1);
-    C().Lst_Files->clearSelection();
-    ASSERT_TRUE(C().Cmd_DoFile[kFileNew]->isEnabled());
+    W<HintList>("Lst_Files")->clearSelection();
+    ASSERT_TRUE(W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->isEnabled());
     AnswerDialogs({home.File("second.csv")});
-    C().Cmd_DoFile[kFileNew]->click();
+    W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->click();
     EXPECT_EQ(ListNames(), QStringList({"first.csv", "second.csv"}));
-    EXPECT_EQ(C().Txt_Name->text(), "second.csv");
+    EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "second.csv");
 }
 
 TEST_F(FileListEditingTest, DeletingAsksFirstAndSelectsTheNewLastOrNothing) {
     StartWith({"A", "B"});
     Select(1);
     ports.prompter.Script(kAnswerNo);
-    C().Cmd_DoFile[kFileDelete]->click();
+    W<QPushButton>(Indexed("Cmd_DoFile", kFileDelete))->click();
     EXPECT_FALSE(window->Files().ListChanged);
     ASSERT_EQ(ports.prompter.shown.size(), 1u);
     EXPECT_EQ(ports.prompter.shown[0].message, "Remove 'b.csv' ?");
@@ -154,13 +156,13 @@ TEST_F(FileListEditingTest, DeletingAsksFirstAndSelectsTheNewLastOrNothing) {
     const QStringList left[] = {{"A"}, {}};
     for (int deleted = 0; deleted < 2; ++deleted) {
         ports.prompter.Script(kAnswerYes);
-        C().Cmd_DoFile[kFileDelete]->click();
+        W<QPushButton>(Indexed("Cmd_DoFile", kFileDelete))->click();
         EXPECT_EQ(ListNames(), left[deleted]);
         EXPECT_EQ(window->Files().Count(), 1 - deleted);
-        EXPECT_EQ(C().Lst_Files->currentRow(), -deleted);
+        EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), -deleted);
     }
     // The only entry gone: the fields are empty and an empty list is saved at exit.
-    EXPECT_TRUE(C().Txt_FileName->text().isEmpty());
+    EXPECT_TRUE(W<QLineEdit>("Txt_FileName")->text().isEmpty());
     EXPECT_EQ(window->CurrentRecordNumber(), 0);
     Close();
     EXPECT_TRUE(home.Read("files.txt").isEmpty());
@@ -169,21 +171,22 @@ TEST_F(FileListEditingTest, DeletingAsksFirstAndSelectsTheNewLastOrNothing) {
 TEST_F(FileListEditingTest, DroppedFilesBecomeRecordsAndDroppedTextNothing) {
     StartWith({"Old"});
     Select(-1);
-    EXPECT_FALSE(Drop(C().Txt_FileName, {home.File("new.csv")}));
+    EXPECT_FALSE(Drop(W<QLineEdit>("Txt_FileName"), {home.File("new.csv")}));
     Select(0);
-    EXPECT_FALSE(Drop(C().Lst_Files->viewport(), {}, "not a file"));
-    EXPECT_FALSE(Drop(C().Txt_FileName, {}, "typed.csv"));
+    EXPECT_FALSE(Drop(W<HintList>("Lst_Files")->viewport(), {}, "not a file"));
+    EXPECT_FALSE(Drop(W<QLineEdit>("Txt_FileName"), {}, "typed.csv"));
     EXPECT_FALSE(window->Flags().RecordEdited || window->Files().ListChanged);
 
-    EXPECT_TRUE(Drop(C().Lst_Files->viewport(), {home.File("one.dat"), home.File("two.dat")}));
+    EXPECT_TRUE(
+        Drop(W<HintList>("Lst_Files")->viewport(), {home.File("one.dat"), home.File("two.dat")}));
     EXPECT_EQ(ListNames(), QStringList({"two.dat", "one.dat", "Old"}));
     // The old record was not touched by the fields passing through.
     EXPECT_EQ(window->Files().At(2).FileName, "old.csv");
 
     // On the file name, the first file replaces the name of the record shown.
-    EXPECT_TRUE(Drop(C().Txt_FileName, {"/other/first.csv", home.File("second.csv")}));
-    EXPECT_EQ(C().Txt_FileName->text(), "first.csv");
-    EXPECT_EQ(C().Opt_UserLocationID->CheckedIndex(), kLocationOther);
+    EXPECT_TRUE(Drop(W<QLineEdit>("Txt_FileName"), {"/other/first.csv", home.File("second.csv")}));
+    EXPECT_EQ(W<QLineEdit>("Txt_FileName")->text(), "first.csv");
+    EXPECT_EQ(W<OptionButtons>("Opt_UserLocationID")->CheckedIndex(), kLocationOther);
     EXPECT_EQ(ListNames().size(), 3);
     EXPECT_TRUE(window->Flags().RecordEdited);
 }
@@ -198,12 +201,13 @@ protected:
     QStringList VisibleRecent() {
         QStringList shown;
         for (int i = 1; i <= 5; ++i)
-            if (C().mnu_RecentFile[i]->isVisible()) shown << C().mnu_RecentFile[i]->text();
+            if (W<QAction>(Indexed("mnu_RecentFile", i))->isVisible())
+                shown << W<QAction>(Indexed("mnu_RecentFile", i))->text();
         return shown;
     }
     void Open(const QString& path) {
         AnswerDialogs({path});
-        C().mnu_File[1]->trigger();
+        W<QAction>(Indexed("mnu_File", 1))->trigger();
     }
 };
 
@@ -212,8 +216,8 @@ TEST_F(MenusTest, OpenRecentNewAndSaveWorkOnTheListsTheyName) {
     Start();
     // Cancelled dialogs change nothing.
     AnswerDialogs({});
-    C().mnu_File[1]->trigger();
-    C().mnu_File[2]->trigger();
+    W<QAction>(Indexed("mnu_File", 1))->trigger();
+    W<QAction>(Indexed("mnu_File", 2))->trigger();
     EXPECT_EQ(dialogsShown, 2);
     EXPECT_EQ(ListNames(), QStringList({"Home list"}));
     EXPECT_TRUE(ports.prompter.shown.empty());
@@ -222,27 +226,27 @@ TEST_F(MenusTest, OpenRecentNewAndSaveWorkOnTheListsTheyName) {
     EXPECT_EQ(ListNames(), QStringList({"Second"}));
     // The fields of the list that was shown do not leak into the new one.
     EXPECT_EQ(window->Files().At(0).Name, "Second");
-    EXPECT_EQ(C().Lbl_LoadedFile->text(), home.File("second.txt"));
+    EXPECT_EQ(W<QLabel>("Lbl_LoadedFile")->text(), home.File("second.txt"));
     EXPECT_EQ(VisibleRecent(), QStringList({home.File("second.txt"), home.File("files.txt")}));
-    C().mnu_RecentFile[2]->trigger();
+    W<QAction>(Indexed("mnu_RecentFile", 2))->trigger();
     EXPECT_EQ(ListNames(), QStringList({"Home list"}));
 
     // Saved under a chosen name, an edited list is written there, and an unchanged one too.
-    C().Txt_Name->setText("Edited");
+    W<QLineEdit>("Txt_Name")->setText("Edited");
     AnswerDialogs({home.File("copy.txt")});
-    C().mnu_File[2]->trigger();
+    W<QAction>(Indexed("mnu_File", 2))->trigger();
     EXPECT_TRUE(home.Read("copy.txt").contains("~Edited~"));
     EXPECT_EQ(window->Recent().Entry(1), home.File("copy.txt"));
     AnswerDialogs({home.File("again.txt")});
-    C().mnu_File[2]->trigger();
+    W<QAction>(Indexed("mnu_File", 2))->trigger();
     EXPECT_TRUE(home.Read("again.txt").contains("~Edited~"));
 
     // New empties the list but keeps the recent list.
-    C().mnu_File[0]->trigger();
+    W<QAction>(Indexed("mnu_File", 0))->trigger();
     EXPECT_EQ(window->Files().Count(), 0);
-    EXPECT_TRUE(C().Lbl_LoadedFile->text().isEmpty());
+    EXPECT_TRUE(W<QLabel>("Lbl_LoadedFile")->text().isEmpty());
     EXPECT_EQ(VisibleRecent().size(), 4);
-    EXPECT_FALSE(C().Cmd_Process[0]->isEnabled());
+    EXPECT_FALSE(W<QPushButton>(Indexed("Cmd_Process", 0))->isEnabled());
 }
 
 // New, Open and a recent entry never drop changes without a word: the
@@ -269,18 +273,18 @@ TEST_F(MenusTest, ReplacingAChangedListAsksSaveDiscardOrCancel) {
         SetUp();
         Setting("File2", home.File("second.txt"));
         Start();
-        C().Txt_Name->setText("Edited");
+        W<QLineEdit>("Txt_Name")->setText("Edited");
         unsavedAsked.clear();
         AnswerUnsaved({c.answer, QMessageBox::Discard}); // the second for the close
         switch (c.command) {
         case kNew:
-            C().mnu_File[0]->trigger();
+            W<QAction>(Indexed("mnu_File", 0))->trigger();
             break;
         case kOpen:
             Open(home.File("second.txt"));
             break;
         case kRecent:
-            C().mnu_RecentFile[2]->trigger();
+            W<QAction>(Indexed("mnu_RecentFile", 2))->trigger();
             break;
         }
         EXPECT_EQ(unsavedAsked, QStringList({"files.txt"})) << what;
@@ -297,12 +301,12 @@ TEST_F(MenusTest, ReplacingAChangedListAsksSaveDiscardOrCancel) {
 TEST_F(MenusTest, ClosingWithANewListAsksForItsNameAndStaysOpenWithoutOne) {
     for (const bool named : {true, false}) {
         Start();
-        C().mnu_File[0]->trigger();
+        W<QAction>(Indexed("mnu_File", 0))->trigger();
         AnswerDialogs({home.File("new.csv")});
-        C().Cmd_DoFile[kFileNew]->click();
+        W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->click();
         // A run writes the list when it ends; without a name it waits for one.
         ports.prompter.Script(kAnswerOk);
-        C().Cmd_Process[RunEngine::kProcessAll]->click();
+        W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessAll))->click();
         for (const auto& box : ports.prompter.shown)
             EXPECT_FALSE(box.message.contains("No file name")) << box.message.toStdString();
         ports.prompter.shown.clear();
@@ -317,7 +321,7 @@ TEST_F(MenusTest, ClosingWithANewListAsksForItsNameAndStaysOpenWithoutOne) {
             // The next start opens it: the name went to the recent list.
             Start();
             EXPECT_EQ(ListNames(), QStringList({"new.csv"}));
-            EXPECT_EQ(C().Lbl_LoadedFile->text(), home.File("season.txt"));
+            EXPECT_EQ(W<QLabel>("Lbl_LoadedFile")->text(), home.File("season.txt"));
         } else {
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(ListNames(), QStringList({"new.csv"}));
@@ -332,9 +336,9 @@ TEST_F(MenusTest, ClosingWithANewListAsksForItsNameAndStaysOpenWithoutOne) {
 // question, and a list without a name goes to a file of its own in the home.
 TEST_F(MenusTest, AnUnattendedCloseSavesWithoutAskingAndNeverDropsANewList) {
     Start({"/S"});
-    C().mnu_File[0]->trigger();
+    W<QAction>(Indexed("mnu_File", 0))->trigger();
     AnswerDialogs({home.File("new.csv")});
-    C().Cmd_DoFile[kFileNew]->click();
+    W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->click();
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(unsavedAsked.isEmpty());
     const QStringList rescued = QDir(home.Path()).entryList({"files-unsaved-*.txt"});
@@ -350,7 +354,7 @@ TEST_F(MenusTest, SaveAndTheUsualKeysWork) {
     Start();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    C().Txt_Name->setText("Edited");
+    W<QLineEdit>("Txt_Name")->setText("Edited");
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(home.Read("files.txt").contains("~Edited~h.csv~"));
     EXPECT_FALSE(window->Files().ListChanged);
@@ -359,17 +363,18 @@ TEST_F(MenusTest, SaveAndTheUsualKeysWork) {
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(ListNames(), QStringList({"Second"}));
     ports.prompter.Script(kAnswerYes);
-    C().Lst_Files->setFocus();
-    QTest::keyClick(C().Lst_Files, Qt::Key_Delete);
+    W<HintList>("Lst_Files")->setFocus();
+    QTest::keyClick(W<HintList>("Lst_Files"), Qt::Key_Delete);
     EXPECT_TRUE(ListNames().isEmpty());
     EXPECT_EQ(ports.prompter.shown.size(), 1u);
-    QTest::keyClick(C().Lst_Files, Qt::Key_Delete); // nothing left to delete: no question
+    QTest::keyClick(W<HintList>("Lst_Files"),
+                    Qt::Key_Delete); // nothing left to delete: no question
     EXPECT_EQ(ports.prompter.shown.size(), 1u);
     AnswerUnsaved({QMessageBox::Discard});
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_TRUE(C().Lbl_LoadedFile->text().isEmpty());
+    EXPECT_TRUE(W<QLabel>("Lbl_LoadedFile")->text().isEmpty());
 
-    C().mnu_Help[1]->trigger();
+    W<QAction>(Indexed("mnu_Help", 1))->trigger();
     ASSERT_EQ(infoShown.size(), 1);
     EXPECT_TRUE(infoShown[0].contains(QStringLiteral("Quorvel " QUORVEL_VERSION)))
         << infoShown[0].toStdString();

@@ -36,8 +36,8 @@ TEST_F(SettingsTest, AFirstStartSaysWhatToDoNext) {
     // Drawn pixels in the middle band of the list, where the hint stands and
     // where the first entries do not reach.
     const auto hintPixels = [&] {
-        const QImage image = C().Lst_Files->viewport()->grab().toImage();
-        const QColor back = C().Lst_Files->palette().color(QPalette::Base);
+        const QImage image = W<HintList>("Lst_Files")->viewport()->grab().toImage();
+        const QColor back = W<HintList>("Lst_Files")->palette().color(QPalette::Base);
         int count = 0;
         for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -45,40 +45,42 @@ TEST_F(SettingsTest, AFirstStartSaysWhatToDoNext) {
         return count;
     };
     // The defaults themselves are the settings' own; here the window shows them.
-    EXPECT_EQ(C().Txt_LocalFolder[0]->text(), home.Path());
-    EXPECT_EQ(C().Opt_GetFileList->CheckedIndex(), 1);
+    EXPECT_EQ(W<QLineEdit>(Indexed("Txt_LocalFolder", 0))->text(), home.Path());
+    EXPECT_EQ(W<OptionButtons>("Opt_GetFileList")->CheckedIndex(), 1);
     EXPECT_EQ(W<QComboBox>("Cmb_interval")->currentText(), "3 hrs");
     EXPECT_EQ(W<QComboBox>("Cmb_interval")->count(), 6);
-    EXPECT_EQ(C().Lbl_LoadedFile->text(), home.File("files.txt"));
+    EXPECT_EQ(W<QLabel>("Lbl_LoadedFile")->text(), home.File("files.txt"));
     EXPECT_EQ(window->windowTitle(), "TALU Quorvel");
     EXPECT_FALSE(window->StartedMinimised());
     // Nothing to sign in with yet: no fetch from an empty address, but the way there.
-    EXPECT_TRUE(C().Lbl_status->text().startsWith("Welcome to Quorvel: enter the CFG file"))
-        << C().Lbl_status->text().toStdString();
+    EXPECT_TRUE(
+        W<QLabel>("Lbl_status")->text().startsWith("Welcome to Quorvel: enter the CFG file"))
+        << W<QLabel>("Lbl_status")->text().toStdString();
     EXPECT_TRUE(ports.prompter.shown.empty());
-    EXPECT_TRUE(C().Lst_Files->EmptyHint().contains("Log in on the Main tab"));
+    EXPECT_TRUE(W<HintList>("Lst_Files")->EmptyHint().contains("Log in on the Main tab"));
     EXPECT_GT(hintPixels(), 0);
-    C().Opt_GetFileList->Button(0)->click();
-    EXPECT_TRUE(C().Lst_Files->EmptyHint().contains("Press New"));
-    ASSERT_TRUE(C().Cmd_DoFile[kFileNew]->isEnabled());
+    W<OptionButtons>("Opt_GetFileList")->Button(0)->click();
+    EXPECT_TRUE(W<HintList>("Lst_Files")->EmptyHint().contains("Press New"));
+    ASSERT_TRUE(W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->isEnabled());
     AnswerDialogs({home.File("first.csv")});
-    C().Cmd_DoFile[kFileNew]->click();
+    W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->click();
     EXPECT_EQ(ListNames(), QStringList({"first.csv"}));
     EXPECT_EQ(hintPixels(), 0);
 }
 
 TEST_F(SettingsTest, FieldsSurviveARestart) {
     Start();
-    C().Txt_CFG_URL->setText("http://example.test/cfg.txt");
-    C().Txt_UserID->setText("farmer");
-    C().Txt_Password->setText("");
-    C().Txt_LocalFolder[1]->setText(home.File("data"));
-    C().Txt_AfterDate->setText("1 Nov 2023");
-    C().chk_ShowDate[0]->setChecked(false);
-    C().chk_ShowDate[1]->setChecked(true);
-    C().Chk_DownloadOnly->setChecked(true);
-    for (OptionButtons* o : {C().Opt_GetFileList, C().Opt_GetLocalFolders,
-                             W<OptionButtons>("Opt_Automatic"), C().Opt_Whichdates})
+    W<QLineEdit>("Txt_CFG_URL")->setText("http://example.test/cfg.txt");
+    W<QLineEdit>("Txt_UserID")->setText("farmer");
+    W<QLineEdit>("Txt_Password")->setText("");
+    W<QLineEdit>(Indexed("Txt_LocalFolder", 1))->setText(home.File("data"));
+    W<QLineEdit>("Txt_AfterDate")->setText("1 Nov 2023");
+    W<QCheckBox>(Indexed("chk_ShowDate", 0))->setChecked(false);
+    W<QCheckBox>(Indexed("chk_ShowDate", 1))->setChecked(true);
+    W<QCheckBox>("Chk_DownloadOnly")->setChecked(true);
+    for (OptionButtons* o :
+         {W<OptionButtons>("Opt_GetFileList"), W<OptionButtons>("Opt_GetLocalFolders"),
+          W<OptionButtons>("Opt_Automatic"), W<OptionButtons>("Opt_Whichdates")})
         o->Button(1 - o->CheckedIndex())->click();
     W<QComboBox>("Cmb_interval")->setCurrentText("6 hours");
     Close();
@@ -88,17 +90,18 @@ TEST_F(SettingsTest, FieldsSurviveARestart) {
     EXPECT_NE(Stored("Left"), "<missing>");
 
     Start();
-    EXPECT_EQ(C().Txt_CFG_URL->text(), "http://example.test/cfg.txt");
-    EXPECT_EQ(C().Txt_UserID->text(), "farmer");
-    EXPECT_EQ(C().Txt_Password->text(), "");
-    EXPECT_EQ(C().Txt_LocalFolder[1]->text(), home.File("data"));
-    EXPECT_EQ(C().Txt_AfterDate->text(), "1 Nov 2023");
-    EXPECT_FALSE(C().chk_ShowDate[0]->isChecked());
+    EXPECT_EQ(W<QLineEdit>("Txt_CFG_URL")->text(), "http://example.test/cfg.txt");
+    EXPECT_EQ(W<QLineEdit>("Txt_UserID")->text(), "farmer");
+    EXPECT_EQ(W<QLineEdit>("Txt_Password")->text(), "");
+    EXPECT_EQ(W<QLineEdit>(Indexed("Txt_LocalFolder", 1))->text(), home.File("data"));
+    EXPECT_EQ(W<QLineEdit>("Txt_AfterDate")->text(), "1 Nov 2023");
+    EXPECT_FALSE(W<QCheckBox>(Indexed("chk_ShowDate", 0))->isChecked());
     // "ShowDate1" is written but never read back.
-    EXPECT_FALSE(C().chk_ShowDate[1]->isChecked());
-    EXPECT_TRUE(C().Chk_DownloadOnly->isChecked());
-    const std::array options = {C().Opt_GetFileList, C().Opt_GetLocalFolders,
-                                W<OptionButtons>("Opt_Automatic"), C().Opt_Whichdates};
+    EXPECT_FALSE(W<QCheckBox>(Indexed("chk_ShowDate", 1))->isChecked());
+    EXPECT_TRUE(W<QCheckBox>("Chk_DownloadOnly")->isChecked());
+    const std::array options = {
+        W<OptionButtons>("Opt_GetFileList"), W<OptionButtons>("Opt_GetLocalFolders"),
+        W<OptionButtons>("Opt_Automatic"), W<OptionButtons>("Opt_Whichdates")};
     const std::array<int, 4> chosen = {0, 0, 1, 1};
     for (std::size_t i = 0; i < options.size(); ++i)
         EXPECT_EQ(options[i]->CheckedIndex(), chosen[i]) << i;
@@ -111,7 +114,7 @@ TEST_F(SettingsTest, ScheduledStartIsMinimisedAndDoesNotInitialise) {
     Start({"--other", "/s"});
     EXPECT_TRUE(window->StartedMinimised());
     EXPECT_TRUE(window->isMinimized());
-    EXPECT_EQ(C().Lst_Files->count(), 0);
+    EXPECT_EQ(W<HintList>("Lst_Files")->count(), 0);
     // Minimised, the status shows in the caption.
     window->ShowStatus("Due in 02:00");
     EXPECT_EQ(window->windowTitle(), "Due in 02:00");
@@ -132,7 +135,7 @@ TEST_F(SettingsTest, AnUnreadableOptionFallsBackAloneAndTheOthersSurviveTheExit)
     EXPECT_TRUE(ports.prompter.shown[0].message.contains("GetLocalFolders=many"))
         << ports.prompter.shown[0].message.toStdString();
     EXPECT_FALSE(window->Flags().IsLoading);
-    EXPECT_EQ(C().Opt_GetLocalFolders->CheckedIndex(), 1);
+    EXPECT_EQ(W<OptionButtons>("Opt_GetLocalFolders")->CheckedIndex(), 1);
     EXPECT_EQ(W<QComboBox>("Cmb_interval")->currentText(), "6 hours");
     Close();
     for (int i = 0; i < keys.size(); ++i)
@@ -155,7 +158,7 @@ TEST_F(SettingsTest, TheAutostartEntryCarriesAHomeThatIsNotTheDefault) {
         ProgramHome::SetFolder(c.home);
         ASSERT_EQ(ProgramHome::IsDefault(), c.home.isEmpty());
         Start();
-        C().Chk_RunAtStartUp->click();
+        W<QCheckBox>("Chk_RunAtStartUp")->click();
         const QStringList lines =
             QString::fromUtf8(home.Read("autostart/" + ProgramHome::ProgramName() + ".desktop"))
                 .split('\n');
@@ -165,8 +168,8 @@ TEST_F(SettingsTest, TheAutostartEntryCarriesAHomeThatIsNotTheDefault) {
         // The box reads the entry back as ticked; unticking removes it.
         Close();
         Start();
-        EXPECT_TRUE(C().Chk_RunAtStartUp->isChecked());
-        C().Chk_RunAtStartUp->click();
+        EXPECT_TRUE(W<QCheckBox>("Chk_RunAtStartUp")->isChecked());
+        W<QCheckBox>("Chk_RunAtStartUp")->click();
         EXPECT_FALSE(QFile::exists(AutostartEntry()));
         Close();
     }
@@ -183,7 +186,7 @@ TEST_F(SettingsTest, TheRecentListsSurviveARestart) {
     Start();
     for (const char* name : {"lists/b.txt", "lists/c.txt"}) {
         AnswerDialogs({home.File(name)});
-        C().mnu_File[1]->trigger();
+        W<QAction>(Indexed("mnu_File", 1))->trigger();
     }
     const QStringList shown = {home.File("lists/c.txt"), home.File("lists/b.txt"),
                                home.File("files.txt")};
@@ -195,9 +198,9 @@ TEST_F(SettingsTest, TheRecentListsSurviveARestart) {
     EXPECT_EQ(recent, shown);
     // The first activation opens the newest and shows its first record.
     EXPECT_EQ(ListNames(), QStringList({"C"}));
-    EXPECT_EQ(C().Lst_Files->currentRow(), 0);
-    EXPECT_EQ(C().Txt_Name->text(), "C");
-    EXPECT_EQ(C().Lbl_LoadedFile->text(), home.File("lists/c.txt"));
+    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 0);
+    EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "C");
+    EXPECT_EQ(W<QLabel>("Lbl_LoadedFile")->text(), home.File("lists/c.txt"));
 }
 
 TEST_F(SettingsTest, AListOnlyLoadedIsNotWrittenBackAtExit) {
@@ -225,9 +228,9 @@ TEST_F(SettingsTest, ClosingWithChangesAsksSaveDiscardOrCancel) {
         UserMaintainsList();
         WriteList({Line("A", "a.csv")});
         Start();
-        C().Txt_Name->setText("Renamed");
+        W<QLineEdit>("Txt_Name")->setText("Renamed");
         window->StoreCurrentRecord();
-        C().Txt_FileName->setText("edited.csv");
+        W<QLineEdit>("Txt_FileName")->setText("edited.csv");
         unsavedAsked.clear();
         AnswerUnsaved({c.answer});
         EXPECT_EQ(window->close(), c.closes) << c.answer;
@@ -248,13 +251,13 @@ TEST_F(SettingsTest, FolderChooserStartsAtTheFieldAndFillsIt) {
         start = s;
         return answer;
     });
-    C().Cmd_LocateFolder[1]->click();
+    W<QPushButton>(Indexed("Cmd_LocateFolder", 1))->click();
     EXPECT_EQ(prompt, "Choose data folder");
     EXPECT_EQ(start, home.Path());
-    EXPECT_EQ(C().Txt_LocalFolder[1]->text(), home.File("chosen"));
+    EXPECT_EQ(W<QLineEdit>(Indexed("Txt_LocalFolder", 1))->text(), home.File("chosen"));
     answer = QUrl();
-    C().Cmd_LocateFolder[1]->click();
-    EXPECT_EQ(C().Txt_LocalFolder[1]->text(), home.File("chosen"));
+    W<QPushButton>(Indexed("Cmd_LocateFolder", 1))->click();
+    EXPECT_EQ(W<QLineEdit>(Indexed("Txt_LocalFolder", 1))->text(), home.File("chosen"));
 }
 
 } // namespace

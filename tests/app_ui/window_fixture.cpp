@@ -101,13 +101,13 @@ void WindowTest::Pump() {
 }
 
 void WindowTest::Select(int row) {
-    C().Lst_Files->setCurrentRow(row);
+    W<HintList>("Lst_Files")->setCurrentRow(row);
 }
 
 QStringList WindowTest::ListNames() const {
     QStringList names;
-    for (int i = 0; i < window->Controls().Lst_Files->count(); ++i)
-        names << window->Controls().Lst_Files->item(i)->text();
+    for (int i = 0; i < W<HintList>("Lst_Files")->count(); ++i)
+        names << W<HintList>("Lst_Files")->item(i)->text();
     return names;
 }
 

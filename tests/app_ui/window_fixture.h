@@ -51,7 +51,6 @@ protected:
     // Lets queued events run (no waiting for time to pass).
     static void Pump();
 
-    WindowControls& C() { return window->Controls(); }
     // A control of the window by its name; the test fails when there is none.
     template <class T = QWidget> T* W(const QString& name) const {
         T* found = window->findChild<T*>(name);

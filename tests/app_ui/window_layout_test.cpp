@@ -26,7 +26,7 @@ std::string SizeText(QSize size) {
 // the trace pane.
 TEST_F(WindowLayoutTest, TheWindowShrinksTo800x600AndEveryPartGrowsWithIt) {
     StartWith({"A", "B"});
-    C().SSTab1->setCurrentIndex(1);
+    W<QTabWidget>("SSTab1")->setCurrentIndex(1);
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     EXPECT_LE(least.width(), 800) << SizeText(least);
     EXPECT_LE(least.height(), 600) << SizeText(least);
@@ -36,7 +36,8 @@ TEST_F(WindowLayoutTest, TheWindowShrinksTo800x600AndEveryPartGrowsWithIt) {
     const auto measure = [&](QSize size) {
         window->resize(size);
         Pump();
-        return Sizes{C().Lst_Files->size(), C().SSTab1->size(), C().Lst_Trace->size()};
+        return Sizes{W<HintList>("Lst_Files")->size(), W<QTabWidget>("SSTab1")->size(),
+                     W<QListWidget>("Lst_Trace")->size()};
     };
     const Sizes small = measure({800, 600});
     EXPECT_EQ(window->size(), QSize(800, 600));

@@ -41,8 +41,7 @@ protected:
     }
     void Login() {
         ports.prompter.shown.clear();
-        window->Flags().InMessage = false;
-        C().Cmd_Login->click();
+        W<QPushButton>("Cmd_Login")->click();
     }
 
     ReferenceService service;
@@ -72,20 +71,20 @@ TEST_F(WindowLoginTest, OneMessageAndTheBoxesOfTheStepsThatSucceeded) {
         WriteAccount();
         Start();
         const QString cfg = c.cfgThere ? service.CfgUrl("ann") : service.CfgUrl("nobody");
-        C().Txt_CFG_URL->setText(cfg);
-        C().Txt_Password->setText(c.password);
-        C().Opt_GetLocalFolders->SetIndex(c.administrator ? 1 : 0);
+        W<QLineEdit>("Txt_CFG_URL")->setText(cfg);
+        W<QLineEdit>("Txt_Password")->setText(c.password);
+        W<OptionButtons>("Opt_GetLocalFolders")->SetIndex(c.administrator ? 1 : 0);
         Login();
         EXPECT_EQ(Boxes(), QStringList{QString::fromUtf8(c.box).replace("%1", cfg)});
-        EXPECT_EQ(C().Chk_GotSecure->isChecked(), c.gotSecure);
-        EXPECT_EQ(C().Chk_GotPHP->isChecked(), c.gotPHP);
-        EXPECT_EQ(C().Chk_GotFileList->isChecked(), c.gotFileList);
+        EXPECT_EQ(W<QCheckBox>("Chk_GotSecure")->isChecked(), c.gotSecure);
+        EXPECT_EQ(W<QCheckBox>("Chk_GotPHP")->isChecked(), c.gotPHP);
+        EXPECT_EQ(W<QCheckBox>("Chk_GotFileList")->isChecked(), c.gotFileList);
         if (c.gotSecure) {
-            EXPECT_EQ(C().Txt_ftpPassword->text(), service.FtpPassword("ann"));
+            EXPECT_EQ(W<QLineEdit>("Txt_ftpPassword")->text(), service.FtpPassword("ann"));
         }
         // A refused user leaves no name of the login at start-up behind.
         if (c.gotSecure && !c.gotPHP) {
-            EXPECT_TRUE(C().Lbl_UserName->text().isEmpty());
+            EXPECT_TRUE(W<QLabel>("Lbl_UserName")->text().isEmpty());
         }
         AnswerUnsaved({QMessageBox::Discard});
         Close();
@@ -96,15 +95,16 @@ TEST_F(WindowLoginTest, StartUpSignsInAndEveryLoginFetchesTheListAgain) {
     Start();
     // The start-up steps: no box, every "Got ..." ticked, the service's list shown.
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
-    EXPECT_TRUE(C().Chk_GotSecure->isChecked() && C().Chk_GotPHP->isChecked() &&
-                C().Chk_GotFileList->isChecked());
+    EXPECT_TRUE(W<QCheckBox>("Chk_GotSecure")->isChecked() &&
+                W<QCheckBox>("Chk_GotPHP")->isChecked() &&
+                W<QCheckBox>("Chk_GotFileList")->isChecked());
     EXPECT_EQ(ListNames(), QStringList{"Site 1"});
-    EXPECT_EQ(C().Txt_UserFolder->text(), "/ann");
+    EXPECT_EQ(W<QLineEdit>("Txt_UserFolder")->text(), "/ann");
 
     service.PlaceFile("ann", "files.txt",
                       kList + " 2 ~1~Weather~weather.csv~2~2~1~1~0~1~0~~~0\r\n");
     // "Get" beside "Got file list" does nothing while the box is ticked.
-    C().Cmd_GetFileList->click();
+    W<QPushButton>("Cmd_GetFileList")->click();
     EXPECT_EQ(ListNames(), QStringList{"Site 1"});
     Login();
     EXPECT_EQ(ListNames(), (QStringList{"Site 1", "Weather"}));
@@ -118,12 +118,12 @@ TEST_F(WindowLoginTest, AScheduledStartWhoseSignInFailedSignsInBeforeItsNextRun)
     Setting("NextDownloadDue", "1 Jan 2000 00:00");
     Start({"/S"});
     window->Scheduler().Timer1_Timer(); // the first tick signs in, and fails
-    EXPECT_FALSE(C().Chk_GotPHP->isChecked());
+    EXPECT_FALSE(W<QCheckBox>("Chk_GotPHP")->isChecked());
 
     ASSERT_TRUE(QFile::rename(cfg + ".away", cfg));
     W<QLabel>("Lbl_NextDownloadDue")->setText("1 Jan 2000 00:00");
     window->Scheduler().Timer1_Timer();
-    EXPECT_TRUE(C().Chk_GotPHP->isChecked());
+    EXPECT_TRUE(W<QCheckBox>("Chk_GotPHP")->isChecked());
     EXPECT_EQ(ListNames(), QStringList{"Site 1"});
 }
 

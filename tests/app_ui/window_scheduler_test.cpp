@@ -69,7 +69,7 @@ TEST_F(SchedulePanelTest, ARunThatFallsDueInsideADialogStartsWhenTheDialogEnds) 
         return QStringList{};
     };
     window->SetFileDialogs(dialogs);
-    window->Controls().Cmd_DoFile[kFileNew]->click();
+    W<QPushButton>(Indexed("Cmd_DoFile", kFileNew))->click();
     EXPECT_EQ(lastInside, before);
     EXPECT_EQ(Last(), before);
     Pump();
@@ -138,8 +138,7 @@ TEST_F(SchedulePanelTest, ADueTimeStoredInThePastRunsOnTheFirstTickInScheduledMo
 
 TEST_F(SchedulePanelTest, TicksDuringARunStartNoSecondRun) {
     StartScheduled("1 Nov 2024 09:00");
-    C().Txt_ftpServer->setText(DeadServer());
-    window->Flags().InMessage = false; // failures are shown in the timed box
+    W<QLineEdit>("Txt_ftpServer")->setText(DeadServer());
     QString dueDuringRun;
     bool busyDuringRun = false;
     int runsStarted = 0;
@@ -155,7 +154,7 @@ TEST_F(SchedulePanelTest, TicksDuringARunStartNoSecondRun) {
     };
     const QString dueBefore = W<QLabel>("Lbl_Due")->text();
     Tick();
-    ASSERT_EQ(C().Lst_Files->count(), 2);
+    ASSERT_EQ(W<HintList>("Lst_Files")->count(), 2);
     EXPECT_TRUE(busyDuringRun);
     EXPECT_EQ(runsStarted, 0);
     EXPECT_EQ(dueDuringRun, dueBefore); // a busy tick only refreshes "Now:"
@@ -182,8 +181,7 @@ TEST_F(SchedulePanelTest, ProcessAllWhileAnotherProcessRunsTellsTheUser) {
     StartScheduled("1 Nov 2024 13:00");
     RunLock other(ProgramHome::Folder());
     ASSERT_TRUE(other.TryAcquire());
-    window->Flags().InMessage = false;
-    C().Cmd_Process[RunEngine::kProcessAll]->click();
+    W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessAll))->click();
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].message.startsWith("A run is under way elsewhere"))
         << prompter.shown[0].message.toStdString();

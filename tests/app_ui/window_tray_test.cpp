@@ -99,7 +99,7 @@ TEST_F(WindowTrayTest, CloseKeepsRunningInTheTraySaysSoOnceAndQuitEndsIt) {
     EXPECT_EQ(Stored("LastDownload"), "<missing>");
 
     // Quit with unsaved changes: Cancel keeps everything as it was.
-    C().Txt_Name->setText("Edited");
+    W<QLineEdit>("Txt_Name")->setText("Edited");
     AnswerUnsaved({QMessageBox::Cancel});
     Tray().QuitAction()->trigger();
     EXPECT_TRUE(window->isVisible());
@@ -131,10 +131,10 @@ TEST_F(WindowTrayTest, ProcessAllFromTheMenuRunsTheListWhenTheWindowMay) {
     Tray().Menu().aboutToShow();
     ASSERT_TRUE(Tray().ProcessAllAction()->isEnabled());
     Tray().ProcessAllAction()->trigger();
-    EXPECT_EQ(C().Lbl_status->text(), "Processed 1 file(s)");
+    EXPECT_EQ(W<QLabel>("Lbl_status")->text(), "Processed 1 file(s)");
     EXPECT_FALSE(window->isVisible()); // a run does not pull the window forward
 
-    C().Lst_Files->clear(); // nothing to process: the entry follows "Process all"
+    W<HintList>("Lst_Files")->clear(); // nothing to process: the entry follows "Process all"
     window->EnableControls();
     Tray().Menu().aboutToShow();
     EXPECT_FALSE(Tray().ProcessAllAction()->isEnabled());

@@ -28,10 +28,9 @@ namespace quorvel {
 class AppServices;
 class Client;
 class CTALUWebData;
-class FtpDisplay;
 class RunEngine;
 class RunLock;
-class WindowRun;
+class RunPanel;
 class WindowTray;
 class SchedulePanel;
 struct AppSettings;
@@ -129,6 +128,8 @@ public:
     bool ShowError(const QString& where, const QString& description);
     bool ShowError(const AppError& error) { return ShowError(error.where, error.description); }
     void SetChanged();
+    // A box was shown: the next activation must not initialise.
+    void NoteMessageShown() { flags_.InMessage = true; }
 
     // The file list and the record fields.
     bool OpenFileList(const QString& path);
@@ -180,9 +181,7 @@ public:
     SchedulePanel& Scheduler() { return *scheduler_; }
     WindowTray& Tray() { return *tray_; }
 
-    WindowControls& Controls() { return c_; }
-    const WindowControls& Controls() const { return c_; }
-    WindowFlags& Flags() { return flags_; }
+    const WindowFlags& Flags() const { return flags_; }
     const FileList& Files() const { return files_; }
     const RecentFiles& Recent() const { return recent_; }
     int CurrentRecordNumber() const { return currentRecord_; }
@@ -259,7 +258,6 @@ private:
     void Cmd_LocateFile_Click();
     void Cmd_LocateFolder_Click(int index);
     void Cmd_EditFile_Click();
-    void Cmd_Cancel_Click();
     void Chk_RunAtStartUp_Click();
     void Chk_Trace_Click();
 
@@ -290,10 +288,9 @@ private:
     bool reactivate_ = false;
     LocalSettings settings_;
     FileDialogs dialogs_;
-    std::unique_ptr<FtpDisplay> ftpDisplay_;
     AppServices* services_;
     RunEngine* engine_;
-    std::unique_ptr<WindowRun> run_;
+    std::unique_ptr<RunPanel> run_;
     std::unique_ptr<SchedulePanel> scheduler_;
     std::unique_ptr<WindowTray> tray_;
 };

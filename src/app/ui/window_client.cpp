@@ -6,8 +6,8 @@
 #include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
-#include "app/ui/window_run.h"
 #include "support/date_text.h"
 
 namespace quorvel {
@@ -40,9 +40,7 @@ void frm_WebDataClient::PushSettingsToClient() {
     options.afterDate = c_.Txt_AfterDate->text();
     options.listFromAdministrator = !FileListFromUser();
     options.showDate = c_.chk_ShowDate[0]->isChecked();
-    options.ftpTrace = c_.Chk_Trace->isChecked();
-    for (std::size_t i = 0; i < options.logs.size(); ++i)
-        options.logs[i] = c_.chk_Log[i]->isChecked();
+    run_->Store(options);
     client_.SetOptions(options);
     scheduler_->Store();
 }

@@ -23,7 +23,6 @@ class QSplitter;
 
 namespace quorvel {
 
-class CProgress;
 class RouteView;
 
 struct WindowControls {
@@ -104,17 +103,6 @@ struct WindowControls {
     // Outside the tab strip
     HintList* Lst_Files = nullptr;            // says what to do while it is empty
     std::array<QPushButton*, 5> Cmd_DoFile{}; // 4 "Save" stands on "New Season"
-    std::array<QPushButton*, 2> Cmd_Process{};
-    QPushButton* Cmd_Cancel = nullptr;
-    QPushButton* Cmd_Close = nullptr;
-    QListWidget* Lst_Trace = nullptr;
-    QPushButton* Cmd_Clear = nullptr;
-    QCheckBox* Chk_Trace = nullptr;
-    QCheckBox* chk_TraceServer = nullptr;
-    std::array<QCheckBox*, 5> chk_Log{};
-    QLabel* Lbl_status = nullptr;
-    CProgress* Pic_ProgressFile = nullptr;
-    CProgress* Pic_ProgressFTP = nullptr;
 
     // Menus
     std::array<QAction*, 5> mnu_File{};       // New, Open, Save As, separator, Exit
@@ -126,6 +114,9 @@ struct WindowControls {
 // What the panels built themselves, for the window to place.
 struct PanelWidgets {
     QWidget* schedule = nullptr; // the "Download" frame on "Main"
+    QWidget* runRow = nullptr;   // the run buttons and progress bars
+    QWidget* status = nullptr;   // the status line below them
+    QWidget* trace = nullptr;    // the trace switches and pane
 };
 
 // Creates every control inside window (central widget and menu bar) and

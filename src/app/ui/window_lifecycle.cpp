@@ -5,6 +5,7 @@
 #include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
 #include "app/ui/window_displays.h"
 #include "app/ui/window_tray.h"
@@ -57,7 +58,7 @@ void frm_WebDataClient::Form_Load() {
     flags_.IsLoading = true;
     scheduler_->Start();
     if (scheduledStart_) setWindowState(windowState() | Qt::WindowMinimized);
-    services_->SetViews(this, ftpDisplay_.get(), c_.Pic_ProgressFTP);
+    run_->AttachViews(*services_, this);
     scheduler_->FillIntervals(*services_);
     ComboBoxSink dataTypes(c_.Cmb_TypeID);
     services_->FillDataTypes(dataTypes);

@@ -16,12 +16,13 @@
 namespace quorvel {
 
 class frm_WebDataClient;
+class RunPanel;
 class SchedulePanel;
 
 class WindowTray : public QObject {
     Q_OBJECT
 public:
-    WindowTray(frm_WebDataClient& window, SchedulePanel& scheduler);
+    WindowTray(frm_WebDataClient& window, SchedulePanel& scheduler, RunPanel& run);
     ~WindowTray() override;
 
     // Whether the desktop has a tray; tests stand in for one (nullopt: ask Qt).
@@ -56,6 +57,7 @@ private:
 
     frm_WebDataClient& window_;
     SchedulePanel& scheduler_;
+    RunPanel& run_;
     QSystemTrayIcon icon_;
     QMenu menu_;
     QAction* show_ = nullptr;
