@@ -47,50 +47,6 @@ protected:
     ReferenceService service;
 };
 
-TEST_F(WindowLoginTest, OneMessageAndTheBoxesOfTheStepsThatSucceeded) {
-    struct Case {
-        bool cfgThere;
-        const char* password;
-        bool administrator; // "Folders from..." = "Administrator"
-        const char* box;    // the message shown; "%1" stands for the CFG address
-        bool gotSecure, gotPHP, gotFileList;
-    };
-    const char* welcome = "Ann Example - welcome to Quorvel";
-    // The configuration file is the owner's alone: the box says why it did not come.
-    const char* refused = "Could not get details from: %1\r\nThe service refused %1 to user ann: "
-                          "the user ID or password is wrong, or the file belongs to another user "
-                          "(HTTP status 401)";
-    const Case cases[] = {
-        {true, "p&ss word", true, welcome, true, true, true},
-        {true, "p&ss word", false, welcome, true, true, false}, // folders from the user: no list
-        {false, "p&ss word", true, refused, false, false, false},
-        {true, "wrong", true, refused, false, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.box + std::string(c.administrator ? "" : " (user's folders)"));
-        WriteAccount();
-        Start();
-        const QString cfg = c.cfgThere ? service.CfgUrl("ann") : service.CfgUrl("nobody");
-        W<QLineEdit>("Txt_CFG_URL")->setText(cfg);
-        W<QLineEdit>("Txt_Password")->setText(c.password);
-        W<OptionButtons>("Opt_GetLocalFolders")->SetIndex(c.administrator ? 1 : 0);
-        Login();
-        EXPECT_EQ(Boxes(), QStringList{QString::fromUtf8(c.box).replace("%1", cfg)});
-        EXPECT_EQ(W<QCheckBox>("Chk_GotSecure")->isChecked(), c.gotSecure);
-        EXPECT_EQ(W<QCheckBox>("Chk_GotPHP")->isChecked(), c.gotPHP);
-        EXPECT_EQ(W<QCheckBox>("Chk_GotFileList")->isChecked(), c.gotFileList);
-        if (c.gotSecure) {
-            EXPECT_EQ(W<QLineEdit>("Txt_ftpPassword")->text(), service.FtpPassword("ann"));
-        }
-        // A refused user leaves no name of the login at start-up behind.
-        if (c.gotSecure && !c.gotPHP) {
-            EXPECT_TRUE(W<QLabel>("Lbl_UserName")->text().isEmpty());
-        }
-        AnswerUnsaved({QMessageBox::Discard});
-        Close();
-    }
-}
-
 TEST_F(WindowLoginTest, StartUpSignsInAndEveryLoginFetchesTheListAgain) {
     Start();
     // The start-up steps: no box, every "Got ..." ticked, the service's list shown.

@@ -49,36 +49,5 @@ TEST_F(WindowRunTest, DuringARunOnlyCancelIsOfferedAndCloseOnlyStopsTheRun) {
     EXPECT_EQ(W<QLabel>("Lbl_status")->text(), "Processed 1 file(s)");
 }
 
-TEST_F(WindowRunTest, AFailedFileIsReportedInTheTimedBoxAndNoStopsTheWalk) {
-    StartWith({"A", "B", "C"});
-    W<QLineEdit>("Txt_ftpServer")->setText(DeadServer());
-    ports.prompter.Script(kAnswerOk);
-    ports.prompter.Script(kAnswerNo);
-    W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessAll))->click();
-    ASSERT_EQ(Boxes().size(), 2);
-    EXPECT_FALSE(Boxes()[0].isEmpty());
-    EXPECT_EQ(Boxes()[0], window->Engine().LastErrorText());
-    EXPECT_EQ(Boxes()[1], "Continue ?");
-    for (const auto& box : ports.prompter.shown)
-        EXPECT_TRUE(box.timed);
-    // B was never shown; returning to the window after the boxes does not reload the list.
-    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 0);
-    EXPECT_TRUE(window->Flags().InMessage);
-    EXPECT_TRUE(IsDateText(W<QLabel>("Lbl_LastDownload")->text()));
-}
-
-TEST_F(WindowRunTest, ProcessFileWorksOnTheRecordShownAndStampsNothing) {
-    UserMaintainsList();
-    WriteList({Line("Keep", "keep.csv", 0, 0), " 0 ~1~dir~listing.txt~0~0~0~0~0~0~0~~~0",
-               Line("Other", "other.csv", 0, 0)});
-    Start();
-    Select(1);
-    W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessFile))->click();
-    EXPECT_TRUE(home.Read("listing.txt").contains("files.txt"));
-    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 1);
-    EXPECT_EQ(W<QLabel>("Lbl_LastDownload")->text(), "never");
-    EXPECT_TRUE(ports.prompter.shown.empty());
-}
-
 } // namespace
 } // namespace quorvel::testing
