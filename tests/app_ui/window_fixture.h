@@ -59,7 +59,6 @@ protected:
     }
     void Select(int row);
     QStringList ListNames() const;
-    static void ExpectEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
     // The messages of the boxes shown so far.
     QStringList Boxes() const;
     // A server text for a loopback port that nobody listens on.
@@ -77,7 +76,6 @@ protected:
     int dialogsShown = 0;
     std::vector<int> unsavedAnswers;
     QStringList unsavedAsked; // the list names the questions named
-    QStringList infoShown;    // "title|text" of each informing box
 };
 
 } // namespace quorvel::testing
