@@ -2,6 +2,11 @@
 // The main window: the program's settings and account fields, the editor of
 // the selected file record, the file list, the trace pane and the run buttons.
 // Loading it starts the client and closing it ends it.
+//
+// It is a composition of panels, each owning its controls and talking to the
+// client: the schedule (SchedulePanel), the runs and the trace (RunPanel),
+// and the tray icon (WindowTray) that shows both. Nothing outside a panel
+// reaches its controls; tests find them by their object names.
 
 #include "app/account_login.h"
 #include "app/app_error.h"

@@ -1,6 +1,9 @@
 #pragma once
-// Every control of the main window, by its described name. The window builds
-// them once (BuildWindowControls) and its procedures reach them through here.
+// The controls the window itself still holds (the account, folders and
+// options fields, the record editor and the file list), by their described
+// names. BuildWindowControls builds them once and places beside them the
+// widgets the panels (SchedulePanel, RunPanel) built and own themselves: a
+// new panel adds its widget to PanelWidgets and is placed here.
 
 #include "app/ui/option_buttons.h"
 #include "support/ui/hint_list.h"
