@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -129,13 +130,13 @@ void BM_WindowNewData(benchmark::State& state) {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     const RunSettings s = Settings(home);
-    auto& c = window.Controls();
-    c.Txt_httpServer->setText(s.account.httpServer);
-    c.Txt_WebFolder->setText(s.account.webFolder);
-    c.Txt_UserID->setText(s.account.userId);
-    c.Txt_Password->setText(s.account.password);
-    c.Txt_UserFolder->setText(s.folders.user);
-    if (c.Lst_Files->count() != kNewDataRecords) state.SkipWithError("list not loaded");
+    auto edit = [&window](const char* name) { return window.findChild<QLineEdit*>(name); };
+    edit("Txt_httpServer")->setText(s.account.httpServer);
+    edit("Txt_WebFolder")->setText(s.account.webFolder);
+    edit("Txt_UserID")->setText(s.account.userId);
+    edit("Txt_Password")->setText(s.account.password);
+    edit("Txt_UserFolder")->setText(s.folders.user);
+    if (window.Files().Count() != kNewDataRecords) state.SkipWithError("list not loaded");
     for (auto _ : state) {
         window.Process(RunEngine::kProcessAll);
         if (!window.Engine().LastErrorText().isEmpty()) state.SkipWithError("a file failed");

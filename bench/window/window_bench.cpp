@@ -4,11 +4,16 @@
 
 #include "app/sample_list.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/option_buttons.h"
 #include "support/ini_store.h"
 #include "support/program_home.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -64,7 +69,7 @@ void BM_StartupShownWithLongList(benchmark::State& state) {
         window.Form_Load();
         window.show();
         Pump();
-        if (window.Controls().Lst_Files->count() != kRecords)
+        if (window.findChild<QListWidget*>(QStringLiteral("Lst_Files"))->count() != kRecords)
             state.SkipWithError("list not loaded");
         window.hide();
     }
@@ -100,21 +105,25 @@ void BM_SelectRecordWithBigDataFile(benchmark::State& state) {
     window.Form_Load();
     window.show();
     Pump();
-    auto& c = window.Controls();
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("Lst_Files"));
+    auto* types = window.findChild<QComboBox*>(QStringLiteral("Cmb_TypeID"));
     // Record 0 names the big file (DateTime layout, this PC's application folder).
-    c.Lst_Files->setCurrentRow(0);
-    c.Txt_FileName->setText(QStringLiteral("big.dat"));
-    c.Opt_UserLocationID->SetIndex(kLocationApplication);
-    c.Cmb_TypeID->setCurrentIndex(c.Cmb_TypeID->findData(1));
-    c.chk_ShowDate[0]->setChecked(true);
-    c.Lst_Files->setCurrentRow(1);
+    list->setCurrentRow(0);
+    window.findChild<QLineEdit*>(QStringLiteral("Txt_FileName"))
+        ->setText(QStringLiteral("big.dat"));
+    window.findChild<OptionButtons*>(QStringLiteral("Opt_UserLocationID"))
+        ->SetIndex(kLocationApplication);
+    types->setCurrentIndex(types->findData(1));
+    window.findChild<QCheckBox*>(QStringLiteral("chk_ShowDate(0)"))->setChecked(true);
+    list->setCurrentRow(1);
     int row = 0;
     for (auto _ : state) {
-        c.Lst_Files->setCurrentRow(row);
+        list->setCurrentRow(row);
         row = 1 - row;
     }
-    c.Lst_Files->setCurrentRow(0);
-    if (c.Lbl_LastDate[0]->text() != QStringLiteral("5 Nov 2024 10:20:30"))
+    list->setCurrentRow(0);
+    if (window.findChild<QLabel*>(QStringLiteral("Lbl_LastDate(0)"))->text() !=
+        QStringLiteral("5 Nov 2024 10:20:30"))
         state.SkipWithError("the data file's last date was not shown");
     QFile::remove(home.File(QStringLiteral("big.dat")));
 }

@@ -66,10 +66,7 @@ frm_WebDataClient& WindowTest::StartWith(const QStringList& names) {
 frm_WebDataClient& WindowTest::Start(const QStringList& arguments) {
     window = std::make_unique<frm_WebDataClient>(arguments);
     FileDialogs dialogs;
-    auto answer = [this](auto&&...) {
-        ++dialogsShown;
-        return dialogAnswer;
-    };
+    auto answer = [this](auto&&...) { return dialogAnswer; };
     dialogs.openFiles = answer;
     dialogs.openFile = [answer](auto&&... args) { return answer(args...).value(0); };
     dialogs.saveFile = dialogs.openFile;
@@ -80,9 +77,7 @@ frm_WebDataClient& WindowTest::Start(const QStringList& arguments) {
         unsavedAnswers.erase(unsavedAnswers.begin());
         return answer;
     };
-    dialogs.about = [this](QWidget*, const QString& title, const QString& text) {
-        infoShown << title + "|" + text;
-    };
+    dialogs.about = [](auto&&...) {};
     window->SetFileDialogs(dialogs);
     window->Form_Load();
     window->show();
@@ -101,19 +96,14 @@ void WindowTest::Pump() {
 }
 
 void WindowTest::Select(int row) {
-    C().Lst_Files->setCurrentRow(row);
+    W<HintList>("Lst_Files")->setCurrentRow(row);
 }
 
 QStringList WindowTest::ListNames() const {
     QStringList names;
-    for (int i = 0; i < window->Controls().Lst_Files->count(); ++i)
-        names << window->Controls().Lst_Files->item(i)->text();
+    for (int i = 0; i < W<HintList>("Lst_Files")->count(); ++i)
+        names << W<HintList>("Lst_Files")->item(i)->text();
     return names;
-}
-
-void WindowTest::ExpectEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
-    for (QWidget* w : widgets)
-        EXPECT_EQ(w->isEnabled(), enabled) << w->objectName().toStdString();
 }
 
 void WindowTest::AnswerDialogs(const QStringList& files) {

@@ -51,10 +51,14 @@ protected:
     // Lets queued events run (no waiting for time to pass).
     static void Pump();
 
-    WindowControls& C() { return window->Controls(); }
+    // A control of the window by its name; the test fails when there is none.
+    template <class T = QWidget> T* W(const QString& name) const {
+        T* found = window->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
     void Select(int row);
     QStringList ListNames() const;
-    static void ExpectEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
     // The messages of the boxes shown so far.
     QStringList Boxes() const;
     // A server text for a loopback port that nobody listens on.
@@ -72,7 +76,6 @@ protected:
     int dialogsShown = 0;
     std::vector<int> unsavedAnswers;
     QStringList unsavedAsked; // the list names the questions named
-    QStringList infoShown;    // "title|text" of each informing box
 };
 
 } // namespace quorvel::testing

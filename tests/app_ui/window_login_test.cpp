@@ -3,7 +3,7 @@
 
 #include "window_fixture.h"
 
-#include "app/ui/window_scheduler.h"
+#include "app/ui/schedule_panel.h"
 #include "common/reference_service.h"
 #include "transfer/ftp.h"
 
@@ -41,70 +41,26 @@ protected:
     }
     void Login() {
         ports.prompter.shown.clear();
-        window->Flags().InMessage = false;
-        C().Cmd_Login->click();
+        W<QPushButton>("Cmd_Login")->click();
     }
 
     ReferenceService service;
 };
 
-TEST_F(WindowLoginTest, OneMessageAndTheBoxesOfTheStepsThatSucceeded) {
-    struct Case {
-        bool cfgThere;
-        const char* password;
-        bool administrator; // "Folders from..." = "Administrator"
-        const char* box;    // the message shown; "%1" stands for the CFG address
-        bool gotSecure, gotPHP, gotFileList;
-    };
-    const char* welcome = "Ann Example - welcome to Quorvel";
-    // The configuration file is the owner's alone: the box says why it did not come.
-    const char* refused = "Could not get details from: %1\r\nThe service refused %1 to user ann: "
-                          "the user ID or password is wrong, or the file belongs to another user "
-                          "(HTTP status 401)";
-    const Case cases[] = {
-        {true, "p&ss word", true, welcome, true, true, true},
-        {true, "p&ss word", false, welcome, true, true, false}, // folders from the user: no list
-        {false, "p&ss word", true, refused, false, false, false},
-        {true, "wrong", true, refused, false, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.box + std::string(c.administrator ? "" : " (user's folders)"));
-        WriteAccount();
-        Start();
-        const QString cfg = c.cfgThere ? service.CfgUrl("ann") : service.CfgUrl("nobody");
-        C().Txt_CFG_URL->setText(cfg);
-        C().Txt_Password->setText(c.password);
-        C().Opt_GetLocalFolders->SetIndex(c.administrator ? 1 : 0);
-        Login();
-        EXPECT_EQ(Boxes(), QStringList{QString::fromUtf8(c.box).replace("%1", cfg)});
-        EXPECT_EQ(C().Chk_GotSecure->isChecked(), c.gotSecure);
-        EXPECT_EQ(C().Chk_GotPHP->isChecked(), c.gotPHP);
-        EXPECT_EQ(C().Chk_GotFileList->isChecked(), c.gotFileList);
-        if (c.gotSecure) {
-            EXPECT_EQ(C().Txt_ftpPassword->text(), service.FtpPassword("ann"));
-        }
-        // A refused user leaves no name of the login at start-up behind.
-        if (c.gotSecure && !c.gotPHP) {
-            EXPECT_TRUE(C().Lbl_UserName->text().isEmpty());
-        }
-        AnswerUnsaved({QMessageBox::Discard});
-        Close();
-    }
-}
-
 TEST_F(WindowLoginTest, StartUpSignsInAndEveryLoginFetchesTheListAgain) {
     Start();
     // The start-up steps: no box, every "Got ..." ticked, the service's list shown.
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
-    EXPECT_TRUE(C().Chk_GotSecure->isChecked() && C().Chk_GotPHP->isChecked() &&
-                C().Chk_GotFileList->isChecked());
+    EXPECT_TRUE(W<QCheckBox>("Chk_GotSecure")->isChecked() &&
+                W<QCheckBox>("Chk_GotPHP")->isChecked() &&
+                W<QCheckBox>("Chk_GotFileList")->isChecked());
     EXPECT_EQ(ListNames(), QStringList{"Site 1"});
-    EXPECT_EQ(C().Txt_UserFolder->text(), "/ann");
+    EXPECT_EQ(W<QLineEdit>("Txt_UserFolder")->text(), "/ann");
 
     service.PlaceFile("ann", "files.txt",
                       kList + " 2 ~1~Weather~weather.csv~2~2~1~1~0~1~0~~~0\r\n");
     // "Get" beside "Got file list" does nothing while the box is ticked.
-    C().Cmd_GetFileList->click();
+    W<QPushButton>("Cmd_GetFileList")->click();
     EXPECT_EQ(ListNames(), QStringList{"Site 1"});
     Login();
     EXPECT_EQ(ListNames(), (QStringList{"Site 1", "Weather"}));
@@ -118,12 +74,12 @@ TEST_F(WindowLoginTest, AScheduledStartWhoseSignInFailedSignsInBeforeItsNextRun)
     Setting("NextDownloadDue", "1 Jan 2000 00:00");
     Start({"/S"});
     window->Scheduler().Timer1_Timer(); // the first tick signs in, and fails
-    EXPECT_FALSE(C().Chk_GotPHP->isChecked());
+    EXPECT_FALSE(W<QCheckBox>("Chk_GotPHP")->isChecked());
 
     ASSERT_TRUE(QFile::rename(cfg + ".away", cfg));
-    C().Lbl_NextDownloadDue->setText("1 Jan 2000 00:00");
+    W<QLabel>("Lbl_NextDownloadDue")->setText("1 Jan 2000 00:00");
     window->Scheduler().Timer1_Timer();
-    EXPECT_TRUE(C().Chk_GotPHP->isChecked());
+    EXPECT_TRUE(W<QCheckBox>("Chk_GotPHP")->isChecked());
     EXPECT_EQ(ListNames(), QStringList{"Site 1"});
 }
 

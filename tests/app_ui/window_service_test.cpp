@@ -50,16 +50,16 @@ protected:
     }
     // The account fields as a login would fill them.
     void SignIn() {
-        C().Txt_ftpServer->setText(service.FtpServer());
-        C().txt_ftpUserID->setText("ann");
-        C().Txt_ftpPassword->setText(service.FtpPassword("ann"));
-        C().Txt_httpServer->setText(service.HttpHostPort());
-        C().Txt_WebFolder->setText(service.WebFolder());
-        C().Txt_UserID->setText("ann");
-        C().Txt_Password->setText("p&ss word");
-        C().Txt_UserFolder->setText(service.UserFolder("ann"));
+        W<QLineEdit>("Txt_ftpServer")->setText(service.FtpServer());
+        W<QLineEdit>("txt_ftpUserID")->setText("ann");
+        W<QLineEdit>("Txt_ftpPassword")->setText(service.FtpPassword("ann"));
+        W<QLineEdit>("Txt_httpServer")->setText(service.HttpHostPort());
+        W<QLineEdit>("Txt_WebFolder")->setText(service.WebFolder());
+        W<QLineEdit>("Txt_UserID")->setText("ann");
+        W<QLineEdit>("Txt_Password")->setText("p&ss word");
+        W<QLineEdit>("Txt_UserFolder")->setText(service.UserFolder("ann"));
     }
-    void ProcessAll() { C().Cmd_Process[RunEngine::kProcessAll]->click(); }
+    void ProcessAll() { W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessAll))->click(); }
     QStringList FtpLog() {
         QStringList lines =
             QString::fromUtf8(home.Read(QFileInfo(ProgramHome::FtpLogFile()).fileName()))
@@ -102,15 +102,15 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
     // The local copies' dates, as this PC's list held them.
     for (int row : {4, 5}) {
         Select(row);
-        C().Txt_FileDateLocal->setText("1 Nov 2024 08:00");
+        W<QLineEdit>("Txt_FileDateLocal")->setText("1 Nov 2024 08:00");
     }
     ProcessAll();
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
     // Every entry was shown, the inactive last one too, but only the active ones count.
-    EXPECT_EQ(C().Lst_Files->currentRow(), 10);
-    EXPECT_EQ(C().Lbl_status->text(), "Processed 10 file(s)");
-    EXPECT_TRUE(C().Pic_ProgressFile->Finished());
-    EXPECT_TRUE(IsDateText(C().Lbl_LastDownload->text()));
+    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 10);
+    EXPECT_EQ(W<QLabel>("Lbl_status")->text(), "Processed 10 file(s)");
+    EXPECT_TRUE(W<CProgress>("Pic_ProgressFile")->Finished());
+    EXPECT_TRUE(IsDateText(W<QLabel>("Lbl_LastDownload")->text()));
     EXPECT_EQ(home.Read("data/whole.csv"), "whole file\r\n");
     EXPECT_EQ(home.Read("data/new.csv"), older + newer); // exactly the new records appended
     EXPECT_EQ(service.ReadFile("ann", "up.csv"), "sent always\r\n");
@@ -120,10 +120,10 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
     EXPECT_EQ(home.Read("data/zd.csv"), "zipped down\r\n");
     EXPECT_TRUE(service.ReadFile("ann", "zu_csv.zip").startsWith("PK"));
     EXPECT_TRUE(service.ReadFile("ann", "listing.txt").startsWith("Date: "));
-    EXPECT_EQ(C().Txt_AfterDate->text(), "1 Nov 2023");
-    EXPECT_EQ(C().Opt_Whichdates->CheckedIndex(), 1);
+    EXPECT_EQ(W<QLineEdit>("Txt_AfterDate")->text(), "1 Nov 2023");
+    EXPECT_EQ(W<OptionButtons>("Opt_Whichdates")->CheckedIndex(), 1);
     Select(5);
-    EXPECT_EQ(C().Txt_FileDateLocal->text(), "2 Nov 2024");
+    EXPECT_EQ(W<QLineEdit>("Txt_FileDateLocal")->text(), "2 Nov 2024");
     const QStringList first = FtpLog();
     EXPECT_EQ(first, (QStringList{"whole.csv", "up.csv", "once.csv", "later.csv", "zd_csv.zip",
                                   "zu_csv.zip", "listing.txt"}));
@@ -151,14 +151,14 @@ TEST_F(WindowServiceTest, CancelDuringALongDownloadKeepsTheOldCopyAndStopsTheRun
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (window->Model().Services().Ftp().State() == TransferState::Download && pressed == 0) {
             ++pressed;
-            C().Cmd_Cancel->click();
+            W<QPushButton>("Cmd_Cancel")->click();
         }
     });
     watch.start(0);
     ProcessAll();
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(home.Read("data/big.csv"), "old copy\r\n");
-    EXPECT_EQ(C().Lst_Files->currentRow(), 0);
+    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 0);
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
     EXPECT_EQ(QDir(home.File("data")).entryList(QDir::Files), QStringList{"big.csv"});
 }

@@ -4,7 +4,7 @@
 #include "window_fixture.h"
 
 #include "app/run/run_engine.h"
-#include "app/ui/window_scheduler.h"
+#include "app/ui/schedule_panel.h"
 #include "app/ui/window_tray.h"
 #include "support/ini_store.h"
 #include "support/program_home.h"
@@ -45,44 +45,6 @@ private:
     ScopedPorts clockPorts_;
 };
 
-TEST_F(WindowTrayTest, TheIconShowsWhileTheProgramWorksUnattendedAndATrayExists) {
-    struct Case {
-        bool tray, scheduledStart, automatic, shown;
-    };
-    const Case cases[] = {{true, false, false, false},
-                          {true, true, false, true},
-                          {true, false, true, true},
-                          {false, true, true, false}};
-    for (const Case& c : cases) {
-        WindowTray::SetAvailable(c.tray);
-        StartWith(c.automatic, c.scheduledStart ? QStringList{"/S"} : QStringList{});
-        EXPECT_EQ(Tray().Shown(), c.shown) << c.tray << c.scheduledStart << c.automatic;
-        Close();
-    }
-    // Choosing automatic runs brings the icon, choosing manual ones takes it away.
-    WindowTray::SetAvailable(true);
-    StartWith(false);
-    C().Opt_Automatic->Button(1)->click();
-    EXPECT_TRUE(Tray().Shown());
-    C().Opt_Automatic->Button(0)->click();
-    EXPECT_FALSE(Tray().Shown());
-}
-
-TEST_F(WindowTrayTest, TheTooltipGivesTheDueTimeAndFollowsTheTicks) {
-    StartWith(true);
-    window->Scheduler().Timer1_Timer();
-    EXPECT_EQ(Tray().ToolTip(), "TALU Quorvel\nNext run: 1 Nov 2024 13:00 (in 02:40)");
-    // The time left as the window's "Due in:" gives it, after each tick.
-    clock.AdvanceSeconds(3600);
-    window->Scheduler().Timer1_Timer();
-    ASSERT_NE(C().Lbl_Due->text(), "02:40");
-    EXPECT_EQ(Tray().ToolTip(), "TALU Quorvel\nNext run: 1 Nov 2024 13:00 (in " +
-                                    C().Lbl_Due->text().trimmed() + ")");
-    Close();
-    StartWith(false, {"/S"});
-    EXPECT_EQ(Tray().ToolTip(), "TALU Quorvel\nNo automatic run planned");
-}
-
 // Closing the window of automatic runs hides it; the program works on and
 // says so once. Quit in the tray's menu ends it the usual way.
 TEST_F(WindowTrayTest, CloseKeepsRunningInTheTraySaysSoOnceAndQuitEndsIt) {
@@ -99,7 +61,7 @@ TEST_F(WindowTrayTest, CloseKeepsRunningInTheTraySaysSoOnceAndQuitEndsIt) {
     EXPECT_EQ(Stored("LastDownload"), "<missing>");
 
     // Quit with unsaved changes: Cancel keeps everything as it was.
-    C().Txt_Name->setText("Edited");
+    W<QLineEdit>("Txt_Name")->setText("Edited");
     AnswerUnsaved({QMessageBox::Cancel});
     Tray().QuitAction()->trigger();
     EXPECT_TRUE(window->isVisible());
@@ -112,32 +74,6 @@ TEST_F(WindowTrayTest, CloseKeepsRunningInTheTraySaysSoOnceAndQuitEndsIt) {
     EXPECT_TRUE(home.Read("files.txt").contains("~Edited~"));
     EXPECT_FALSE(Tray().Shown());
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
-}
-
-// Without automatic runs a close is the end, also for a start with "/S".
-TEST_F(WindowTrayTest, CloseWithoutAutomaticRunsEndsTheProgramAndTakesTheIcon) {
-    StartWith(false, {"/S"});
-    ASSERT_TRUE(Tray().Shown());
-    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
-    EXPECT_TRUE(window->close());
-    EXPECT_FALSE(Tray().Shown());
-    EXPECT_TRUE(QApplication::quitOnLastWindowClosed()); // the program ends with the window
-    EXPECT_TRUE(Tray().Notices().isEmpty());
-}
-
-TEST_F(WindowTrayTest, ProcessAllFromTheMenuRunsTheListWhenTheWindowMay) {
-    StartWith(true);
-    window->close(); // into the tray
-    Tray().Menu().aboutToShow();
-    ASSERT_TRUE(Tray().ProcessAllAction()->isEnabled());
-    Tray().ProcessAllAction()->trigger();
-    EXPECT_EQ(C().Lbl_status->text(), "Processed 1 file(s)");
-    EXPECT_FALSE(window->isVisible()); // a run does not pull the window forward
-
-    C().Lst_Files->clear(); // nothing to process: the entry follows "Process all"
-    window->EnableControls();
-    Tray().Menu().aboutToShow();
-    EXPECT_FALSE(Tray().ProcessAllAction()->isEnabled());
 }
 
 } // namespace

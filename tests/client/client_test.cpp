@@ -217,5 +217,33 @@ TEST_F(ClientTest, AScheduledRunSignsInAgainWhenTheFirstSignInFailed) {
     EXPECT_FALSE(client.Scheduled().lastRun.isEmpty());
 }
 
+// "Last:" belongs to a run of all files that ran: a run of the shown entry, or
+// a run refused because another process holds the run lock, leaves it.
+TEST_F(ClientTest, OnlyARunOfAllFilesThatRanStampsLast) {
+    struct Case {
+        const char* what;
+        bool all, otherHoldsLock, stamped;
+    };
+    const Case cases[] = {{"all files", true, false, true},
+                          {"the shown entry", false, false, false},
+                          {"all files, lock held elsewhere", true, true, false}};
+    ASSERT_TRUE(client.SignIn().ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Schedule schedule = client.Scheduled();
+        schedule.lastRun = "never";
+        client.SetSchedule(schedule);
+        client.Select(0);
+        RunLock other(home.Path());
+        if (c.otherHoldsLock) {
+            ASSERT_TRUE(other.TryAcquire());
+        }
+        const RunSummary summary = c.all ? client.RunAll(quiet) : client.RunCurrent(quiet);
+        EXPECT_EQ(summary.lockHeld, c.otherHoldsLock);
+        EXPECT_EQ(client.Scheduled().lastRun != "never", c.stamped)
+            << client.Scheduled().lastRun.toStdString();
+    }
+}
+
 } // namespace
 } // namespace quorvel::testing

@@ -1,7 +1,7 @@
 #pragma once
 // The scheduler's arithmetic: the next due time on the interval grid from
 // today's midnight, and what one tick of Timer1 does. Pure functions over date
-// values and the label texts, so that the window (WindowScheduler, which owns
+// values and the label texts, so that the window (SchedulePanel, which owns
 // Timer1 and the "Now/Next/Last/Due in" labels) and the command-line run
 // (which saves the next due time a window would have shown) agree.
 //

@@ -6,9 +6,9 @@
 #include "app/run/run_lock.h"
 #include "app/ui/desktop_identity.h"
 #include "app/ui/route_view.h"
+#include "app/ui/run_panel.h"
+#include "app/ui/schedule_panel.h"
 #include "app/ui/window_displays.h"
-#include "app/ui/window_run.h"
-#include "app/ui/window_scheduler.h"
 #include "app/ui/window_tray.h"
 #include "support/program_home.h"
 #include "support/ui/list_ops.h"
@@ -77,15 +77,19 @@ frm_WebDataClient::frm_WebDataClient(std::unique_ptr<Client> own, Client* shown,
     // Every box and dialog of the program carries its title and icon.
     ApplyDesktopIdentity(QString::fromLatin1(kApplicationTitle));
     setWindowTitle(QStringLiteral("Quorvel"));
-    BuildWindowControls(this, c_);
+    scheduler_ = std::make_unique<SchedulePanel>(client_, *this);
+    PanelWidgets panels;
+    panels.schedule = scheduler_->Frame();
+    run_ = std::make_unique<RunPanel>(client_, *this);
+    panels.runRow = run_->RunRow();
+    panels.status = run_->StatusLine();
+    panels.trace = run_->TraceArea();
+    BuildWindowControls(this, c_, panels);
     for (auto* picture : c_.Pic_Route)
         picture->SetSource(c_.FilesPage, [this] { return RouteLines(); });
     c_.Frame_UserLocationID->installEventFilter(this);
-    ftpDisplay_ = std::make_unique<FtpDisplay>(c_.Lst_Trace, c_.Lbl_status);
     client_.SetTrace(this);
-    run_ = std::make_unique<WindowRun>(*this);
-    scheduler_ = std::make_unique<WindowScheduler>(*this);
-    tray_ = std::make_unique<WindowTray>(*this, *scheduler_);
+    tray_ = std::make_unique<WindowTray>(*this, *scheduler_, *run_);
     ConnectHandlers();
     ConnectClient();
     ConnectSessionEnd();

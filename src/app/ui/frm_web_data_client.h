@@ -2,6 +2,11 @@
 // The main window: the program's settings and account fields, the editor of
 // the selected file record, the file list, the trace pane and the run buttons.
 // Loading it starts the client and closing it ends it.
+//
+// It is a composition of panels, each owning its controls and talking to the
+// client: the schedule (SchedulePanel), the runs and the trace (RunPanel),
+// and the tray icon (WindowTray) that shows both. Nothing outside a panel
+// reaches its controls; tests find them by their object names.
 
 #include "app/account_login.h"
 #include "app/app_error.h"
@@ -28,12 +33,11 @@ namespace quorvel {
 class AppServices;
 class Client;
 class CTALUWebData;
-class FtpDisplay;
 class RunEngine;
 class RunLock;
-class WindowRun;
+class RunPanel;
 class WindowTray;
-class WindowScheduler;
+class SchedulePanel;
 struct AppSettings;
 struct RunSummary;
 struct SignInResult;
@@ -129,6 +133,8 @@ public:
     bool ShowError(const QString& where, const QString& description);
     bool ShowError(const AppError& error) { return ShowError(error.where, error.description); }
     void SetChanged();
+    // A box was shown: the next activation must not initialise.
+    void NoteMessageShown() { flags_.InMessage = true; }
 
     // The file list and the record fields.
     bool OpenFileList(const QString& path);
@@ -177,12 +183,10 @@ public:
     CTALUWebData& WebData();
     RunEngine& Engine() { return *engine_; }
     // Timer1 and the schedule labels; NextDue() is the next automatic run.
-    WindowScheduler& Scheduler() { return *scheduler_; }
+    SchedulePanel& Scheduler() { return *scheduler_; }
     WindowTray& Tray() { return *tray_; }
 
-    WindowControls& Controls() { return c_; }
-    const WindowControls& Controls() const { return c_; }
-    WindowFlags& Flags() { return flags_; }
+    const WindowFlags& Flags() const { return flags_; }
     const FileList& Files() const { return files_; }
     const RecentFiles& Recent() const { return recent_; }
     int CurrentRecordNumber() const { return currentRecord_; }
@@ -227,7 +231,7 @@ private:
     void FirstSplit();
     bool AccountSteps(bool& listFromService);
     void ApplySettings(const AppSettings& values);
-    AppSettings CurrentSettings() const;
+    AppSettings CurrentSettings();
     void Form_QueryUnload(bool& cancel);
     // Nobody may be there to answer: started with "/S" or the session ends.
     bool Unattended() const { return scheduledStart_ || sessionEnding_; }
@@ -259,7 +263,6 @@ private:
     void Cmd_LocateFile_Click();
     void Cmd_LocateFolder_Click(int index);
     void Cmd_EditFile_Click();
-    void Cmd_Cancel_Click();
     void Chk_RunAtStartUp_Click();
     void Chk_Trace_Click();
 
@@ -290,11 +293,10 @@ private:
     bool reactivate_ = false;
     LocalSettings settings_;
     FileDialogs dialogs_;
-    std::unique_ptr<FtpDisplay> ftpDisplay_;
     AppServices* services_;
     RunEngine* engine_;
-    std::unique_ptr<WindowRun> run_;
-    std::unique_ptr<WindowScheduler> scheduler_;
+    std::unique_ptr<RunPanel> run_;
+    std::unique_ptr<SchedulePanel> scheduler_;
     std::unique_ptr<WindowTray> tray_;
 };
 

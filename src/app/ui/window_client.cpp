@@ -6,8 +6,8 @@
 #include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
-#include "app/ui/window_run.h"
-#include "app/ui/window_scheduler.h"
+#include "app/ui/run_panel.h"
+#include "app/ui/schedule_panel.h"
 #include "support/date_text.h"
 
 namespace quorvel {
@@ -40,16 +40,9 @@ void frm_WebDataClient::PushSettingsToClient() {
     options.afterDate = c_.Txt_AfterDate->text();
     options.listFromAdministrator = !FileListFromUser();
     options.showDate = c_.chk_ShowDate[0]->isChecked();
-    options.ftpTrace = c_.Chk_Trace->isChecked();
-    for (std::size_t i = 0; i < options.logs.size(); ++i)
-        options.logs[i] = c_.chk_Log[i]->isChecked();
+    run_->Store(options);
     client_.SetOptions(options);
-    Schedule schedule = client_.Scheduled();
-    schedule.automatic = c_.Opt_Automatic->SelectedIndex() == 1;
-    schedule.interval = c_.Cmb_interval->currentText();
-    schedule.lastRun = c_.Lbl_LastDownload->text();
-    schedule.nextDue = ParseDateText(c_.Lbl_NextDownloadDue->text());
-    client_.SetSchedule(schedule);
+    scheduler_->Store();
 }
 
 void frm_WebDataClient::ShowClientOptions() {
@@ -72,7 +65,7 @@ RunSummary frm_WebDataClient::Process(int which) {
         which == RunEngine::kProcessAll ? client_.RunAll(*run_) : client_.RunCurrent(*run_);
     ShowClientOptions();
     if (summary.ran && which == RunEngine::kProcessAll) {
-        c_.Lbl_LastDownload->setText(client_.Scheduled().lastRun);
+        scheduler_->Show();
         scheduler_->CalculateNextProcessDue();
     }
     return summary;

@@ -1,7 +1,6 @@
 #include "app/ui/window_controls.h"
 
 #include "support/ui/hint_list.h"
-#include "support/ui/progress_bar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -108,56 +107,6 @@ QWidget* BuildFileListColumn(WindowControls& c, QWidget* parent) {
     return column;
 }
 
-QLayout* BuildRunRow(WindowControls& c, QWidget* parent) {
-    auto* row = new QHBoxLayout;
-    c.Cmd_Process[0] = MakeButton(Indexed("Cmd_Process", 0), QStringLiteral("Process all"), parent);
-    c.Cmd_Process[1] =
-        MakeButton(Indexed("Cmd_Process", 1), QStringLiteral("Process file"), parent);
-    c.Cmd_Cancel = MakeButton(QStringLiteral("Cmd_Cancel"), QStringLiteral("Cancel"), parent);
-    c.Cmd_Close = MakeButton(QStringLiteral("Cmd_Close"), QStringLiteral("Close"), parent);
-    for (auto* button : {c.Cmd_Process[0], c.Cmd_Process[1], c.Cmd_Cancel, c.Cmd_Close})
-        row->addWidget(button);
-    row->addSpacing(12);
-    c.Pic_ProgressFile->setObjectName(QStringLiteral("Pic_ProgressFile"));
-    c.Pic_ProgressFTP->setObjectName(QStringLiteral("Pic_ProgressFTP"));
-    for (auto* picture : {c.Pic_ProgressFile, c.Pic_ProgressFTP}) {
-        picture->setFixedHeight(20);
-        picture->setMinimumWidth(160);
-        row->addWidget(picture, 1);
-    }
-    return row;
-}
-
-QWidget* BuildTraceArea(WindowControls& c, QWidget* parent) {
-    auto* area = new QWidget(parent);
-    auto* layout = new QVBoxLayout(area);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The switches stand in one row above the pane, so the pane keeps the
-    // window's whole width and a short window still shows some trace.
-    auto* switches = new QHBoxLayout;
-    c.Chk_Trace = MakeCheck(QStringLiteral("Chk_Trace"), QStringLiteral("Trace"), area);
-    c.chk_TraceServer =
-        MakeCheck(QStringLiteral("chk_TraceServer"), QStringLiteral("TraceServer"), area);
-    switches->addWidget(c.Chk_Trace);
-    switches->addWidget(c.chk_TraceServer);
-    switches->addSpacing(12);
-    const char* logs[] = {"Status", "Send", "Receive", "Decisions", "Receive detail"};
-    for (int i = 0; i < 5; ++i) {
-        c.chk_Log[i] = MakeCheck(Indexed("chk_Log", i), QLatin1String(logs[i]), area);
-        switches->addWidget(c.chk_Log[i]);
-    }
-    switches->addStretch(1);
-    c.Cmd_Clear = MakeButton(QStringLiteral("Cmd_Clear"), QStringLiteral("Clear"), area);
-    switches->addWidget(c.Cmd_Clear);
-    layout->addLayout(switches);
-    c.Lst_Trace = new QListWidget(area);
-    c.Lst_Trace->setObjectName(QStringLiteral("Lst_Trace"));
-    // The trace pane takes whatever room the window has left, but never less than this.
-    c.Lst_Trace->setMinimumSize(67, 48);
-    layout->addWidget(c.Lst_Trace, 1);
-    return area;
-}
-
 // A page of the tab strip that scrolls rather than force its size on the
 // window: a small screen still gets the whole window.
 QScrollArea* Scrolled(QWidget* page) {
@@ -207,12 +156,10 @@ void BuildMenus(QMainWindow* window, WindowControls& c) {
 
 } // namespace
 
-void BuildWindowControls(QMainWindow* window, WindowControls& c) {
+void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidgets& panels) {
     auto* central = new QWidget(window);
     central->setObjectName(QStringLiteral("central"));
     auto* root = new QVBoxLayout(central);
-    c.Pic_ProgressFile = new CProgress(central);
-    c.Pic_ProgressFTP = new CProgress(central);
 
     // The editor with the list beside it above, the runs and the trace below;
     // the user moves the line between them, and both grow with the window.
@@ -225,7 +172,7 @@ void BuildWindowControls(QMainWindow* window, WindowControls& c) {
     upper->setChildrenCollapsible(false);
     c.SSTab1 = new QTabWidget(upper);
     c.SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    c.SSTab1->addTab(Scrolled(BuildMainTab(c)), QStringLiteral("Main"));
+    c.SSTab1->addTab(Scrolled(BuildMainTab(c, panels.schedule)), QStringLiteral("Main"));
     c.SSTab1->addTab(Scrolled(BuildFilesTab(c)), QStringLiteral("Files"));
     c.SSTab1->addTab(Scrolled(BuildFoldersTab(c)), QStringLiteral("Folders"));
     c.SSTab1->addTab(Scrolled(BuildNewSeasonTab(c)), QStringLiteral("New Season"));
@@ -238,14 +185,9 @@ void BuildWindowControls(QMainWindow* window, WindowControls& c) {
     auto* lower = new QWidget(c.Spl_Window);
     auto* bottom = new QVBoxLayout(lower);
     bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addLayout(BuildRunRow(c, lower));
-    c.Lbl_status = MakePathLabel(QStringLiteral("Lbl_status"), lower);
-    c.Lbl_status->setAutoFillBackground(true);
-    c.Lbl_status->setFrameShape(QFrame::Panel);
-    c.Lbl_status->setFrameShadow(QFrame::Sunken);
-    c.Lbl_status->setMinimumHeight(22);
-    bottom->addWidget(c.Lbl_status);
-    bottom->addWidget(BuildTraceArea(c, lower), 1);
+    bottom->addWidget(panels.runRow);
+    bottom->addWidget(panels.status);
+    bottom->addWidget(panels.trace, 1);
     c.Spl_Window->setStretchFactor(0, 3);
     c.Spl_Window->setStretchFactor(1, 2);
     root->addWidget(c.Spl_Window, 1);

@@ -1,6 +1,9 @@
 #pragma once
-// Every control of the main window, by its described name. The window builds
-// them once (BuildWindowControls) and its procedures reach them through here.
+// The controls the window itself still holds (the account, folders and
+// options fields, the record editor and the file list), by their described
+// names. BuildWindowControls builds them once and places beside them the
+// widgets the panels (SchedulePanel, RunPanel) built and own themselves: a
+// new panel adds its widget to PanelWidgets and is placed here.
 
 #include "app/ui/option_buttons.h"
 #include "support/ui/hint_list.h"
@@ -23,7 +26,6 @@ class QSplitter;
 
 namespace quorvel {
 
-class CProgress;
 class RouteView;
 
 struct WindowControls {
@@ -37,13 +39,6 @@ struct WindowControls {
     QPushButton* Cmd_Login = nullptr;
     QLabel* Lbl_UserName = nullptr;
     QCheckBox* Chk_RunAtStartUp = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    OptionButtons* Opt_Automatic = nullptr;
-    QComboBox* Cmb_interval = nullptr;
-    QLabel* Lbl_Due = nullptr;
-    QLabel* Lbl_Now = nullptr;
-    QLabel* Lbl_NextDownloadDue = nullptr;
-    QLabel* Lbl_LastDownload = nullptr;
 
     // "Files"
     QWidget* FilesPage = nullptr;
@@ -111,17 +106,6 @@ struct WindowControls {
     // Outside the tab strip
     HintList* Lst_Files = nullptr;            // says what to do while it is empty
     std::array<QPushButton*, 5> Cmd_DoFile{}; // 4 "Save" stands on "New Season"
-    std::array<QPushButton*, 2> Cmd_Process{};
-    QPushButton* Cmd_Cancel = nullptr;
-    QPushButton* Cmd_Close = nullptr;
-    QListWidget* Lst_Trace = nullptr;
-    QPushButton* Cmd_Clear = nullptr;
-    QCheckBox* Chk_Trace = nullptr;
-    QCheckBox* chk_TraceServer = nullptr;
-    std::array<QCheckBox*, 5> chk_Log{};
-    QLabel* Lbl_status = nullptr;
-    CProgress* Pic_ProgressFile = nullptr;
-    CProgress* Pic_ProgressFTP = nullptr;
 
     // Menus
     std::array<QAction*, 5> mnu_File{};       // New, Open, Save As, separator, Exit
@@ -130,11 +114,20 @@ struct WindowControls {
     std::array<QAction*, 2> mnu_Help{};       // Contents, About
 };
 
-// Creates every control inside window (central widget and menu bar).
-void BuildWindowControls(QMainWindow* window, WindowControls& c);
+// What the panels built themselves, for the window to place.
+struct PanelWidgets {
+    QWidget* schedule = nullptr; // the "Download" frame on "Main"
+    QWidget* runRow = nullptr;   // the run buttons and progress bars
+    QWidget* status = nullptr;   // the status line below them
+    QWidget* trace = nullptr;    // the trace switches and pane
+};
+
+// Creates every control inside window (central widget and menu bar) and
+// places the panels' own.
+void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidgets& panels);
 
 // Tab builders, one per page of SSTab1.
-QWidget* BuildMainTab(WindowControls& c);
+QWidget* BuildMainTab(WindowControls& c, QWidget* schedule);
 QWidget* BuildFilesTab(WindowControls& c);
 QWidget* BuildFoldersTab(WindowControls& c);
 QWidget* BuildNewSeasonTab(WindowControls& c);

@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/run_panel.h"
 #include "support/program_home.h"
 #include "support/run_at_startup.h"
 #include "support/shell_open.h"
@@ -22,13 +23,11 @@ void frm_WebDataClient::ConnectWindowHandlers() {
             if (!flags_.IsLoading) RefreshFileStatus();
         });
     connect(c_.Opt_GetLocalFolders, &OptionButtons::Clicked, this, states);
-    connect(c_.Chk_Trace, &QCheckBox::stateChanged, this, [this] { Chk_Trace_Click(); });
+    connect(run_.get(), &RunPanel::SupportModeChanged, this, [this] { Chk_Trace_Click(); });
     connect(c_.Chk_RunAtStartUp, &QCheckBox::stateChanged, this,
             [this] { Chk_RunAtStartUp_Click(); });
     connect(c_.Cmd_ClearFiles, &QPushButton::clicked, this, [this] { Cmd_ClearFiles_Click(); });
-    connect(c_.Cmd_Clear, &QPushButton::clicked, c_.Lst_Trace, &QListWidget::clear);
-    connect(c_.Cmd_Cancel, &QPushButton::clicked, this, [this] { Cmd_Cancel_Click(); });
-    connect(c_.Cmd_Close, &QPushButton::clicked, this, &QWidget::close);
+    connect(run_.get(), &RunPanel::CloseClicked, this, &QWidget::close);
     connect(c_.Cmd_EditFile, &QPushButton::clicked, this, [this] { Cmd_EditFile_Click(); });
     connect(c_.Cmd_LocateFile, &QPushButton::clicked, this, [this] { Cmd_LocateFile_Click(); });
     for (int i = 0; i < 2; ++i)
@@ -36,9 +35,8 @@ void frm_WebDataClient::ConnectWindowHandlers() {
                 [this, i] { Cmd_LocateFolder_Click(i); });
     for (int i = 0; i < 5; ++i)
         connect(c_.Cmd_DoFile[i], &QPushButton::clicked, this, [this, i] { DoFile(i); });
-    for (int which : {RunEngine::kProcessAll, RunEngine::kProcessFile})
-        connect(c_.Cmd_Process[which], &QPushButton::clicked, this,
-                [this, which] { Cmd_Process_Click(which); });
+    connect(run_.get(), &RunPanel::ProcessClicked, this,
+            [this](int which) { Cmd_Process_Click(which); });
     // The Delete key on the list does what the "Delete" button does, when it may.
     auto* remove =
         new QShortcut(QKeySequence::Delete, c_.Lst_Files, nullptr, nullptr, Qt::WidgetShortcut);
@@ -88,10 +86,6 @@ void frm_WebDataClient::Cmd_ClearFiles_Click() {
     ClearRecordFields();
     EnableControls();
     RefreshFileStatus();
-}
-
-void frm_WebDataClient::Cmd_Cancel_Click() {
-    engine_->Cancel();
 }
 
 void frm_WebDataClient::Cmd_EditFile_Click() {

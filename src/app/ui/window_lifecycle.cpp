@@ -5,8 +5,9 @@
 #include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/run_panel.h"
+#include "app/ui/schedule_panel.h"
 #include "app/ui/window_displays.h"
-#include "app/ui/window_scheduler.h"
 #include "app/ui/window_tray.h"
 #include "support/date_value.h"
 #include "support/program_home.h"
@@ -57,9 +58,8 @@ void frm_WebDataClient::Form_Load() {
     flags_.IsLoading = true;
     scheduler_->Start();
     if (scheduledStart_) setWindowState(windowState() | Qt::WindowMinimized);
-    services_->SetViews(this, ftpDisplay_.get(), c_.Pic_ProgressFTP);
-    ComboBoxSink intervals(c_.Cmb_interval);
-    services_->FillIntervals(intervals);
+    run_->AttachViews(*services_, this);
+    scheduler_->FillIntervals(*services_);
     ComboBoxSink dataTypes(c_.Cmb_TypeID);
     services_->FillDataTypes(dataTypes);
     SetBackground(c_.Lbl_UserName, kStatusHighlight);
@@ -75,7 +75,7 @@ void frm_WebDataClient::Form_Load() {
                   error->description);
     c_.Chk_RunAtStartUp->setChecked(GetRunAtStartup(false, StartupArguments()) != 0);
     ConfigureRecentFiles();
-    c_.Lbl_Now->setText(FormatDate(NowValue(), QString::fromLatin1(kPatternLong)));
+    scheduler_->ShowNow();
     SetLoadedFile(values.loadedFile);
     ConfigureRecentFiles();
     ConfigureClass();
@@ -95,16 +95,14 @@ void frm_WebDataClient::ApplySettings(const AppSettings& values) {
     SetCheck(c_.chk_ShowDate[0], values.showDate0);
     c_.Opt_GetLocalFolders->SetIndex(values.getLocalFolders);
     c_.Opt_GetFileList->SetIndex(values.getFileList);
-    c_.Opt_Automatic->SetIndex(values.automatic);
-    c_.Cmb_interval->setCurrentText(values.interval);
-    c_.Lbl_LastDownload->setText(values.lastDownload);
-    c_.Lbl_NextDownloadDue->setText(values.nextDownloadDue);
+    scheduler_->Show();
     SetCheck(c_.Chk_DownloadOnly, values.downloadOnly);
     c_.Opt_Whichdates->SetIndex(values.whichdates);
     c_.Txt_AfterDate->setText(values.afterDate);
 }
 
-AppSettings frm_WebDataClient::CurrentSettings() const {
+AppSettings frm_WebDataClient::CurrentSettings() {
+    scheduler_->Store();
     AppSettings values;
     values.left = static_cast<float>(x()) * kTwipsPerPixel;
     values.top = static_cast<float>(y()) * kTwipsPerPixel;
@@ -113,10 +111,11 @@ AppSettings frm_WebDataClient::CurrentSettings() const {
     values.password = c_.Txt_Password->text();
     values.applicationFolder = c_.Txt_LocalFolder[0]->text();
     values.dataFolder = c_.Txt_LocalFolder[1]->text();
-    values.automatic = IndexOf(c_.Opt_Automatic);
-    values.interval = c_.Cmb_interval->currentText();
-    values.lastDownload = c_.Lbl_LastDownload->text();
-    values.nextDownloadDue = c_.Lbl_NextDownloadDue->text();
+    const Schedule& schedule = client_.Scheduled();
+    values.automatic = schedule.automatic ? 1 : 0;
+    values.interval = schedule.interval;
+    values.lastDownload = schedule.lastRun;
+    values.nextDownloadDue = client_.Settings().nextDownloadDue;
     values.whichdates = IndexOf(c_.Opt_Whichdates);
     values.afterDate = c_.Txt_AfterDate->text();
     values.showDate0 = CheckOf(c_.chk_ShowDate[0]);

@@ -7,6 +7,7 @@
 #include "app/control_states.h"
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/run_panel.h"
 #include "support/files.h"
 #include "support/texts.h"
 #include "support/ui/status_label.h"
@@ -39,16 +40,6 @@ void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
         w->setEnabled(enabled);
 }
 
-// The lines of a text joined into one, for a label one line high.
-QString OneLine(const QString& text) {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return text;
-    QStringList lines =
-        text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
-    for (QString& line : lines)
-        line = line.trimmed();
-    return lines.join(QStringLiteral(" \u2014 "));
-}
-
 // What an empty file list tells the user to do next.
 QString EmptyListHint(bool listFromUser) {
     if (listFromUser)
@@ -66,7 +57,7 @@ void frm_WebDataClient::EnableControls() {
     in.listFromUser = FileListFromUser();
     in.foldersFromUser = c_.Opt_GetLocalFolders->Button(0)->isChecked();
     in.busy = engine_->IsBusy();
-    in.support = c_.Chk_Trace->isChecked();
+    in.support = run_->SupportMode();
     in.recordEdited = flags_.RecordEdited;
     in.selected = SelectedRow();
     in.count = c_.Lst_Files->count();
@@ -98,10 +89,7 @@ void frm_WebDataClient::EnableControls() {
     SetEnabled({c_.Cmd_LocateFolder[1], c_.Txt_LocalFolder[1], c_.Txt_UserFolder,
                 c_.Txt_UserCurrentFolder},
                s.userFolders);
-    c_.Cmd_Process[RunEngine::kProcessAll]->setEnabled(s.processAll);
-    c_.Cmd_Process[RunEngine::kProcessFile]->setEnabled(s.processFile);
-    c_.Cmd_Cancel->setEnabled(s.cancel);
-    c_.Cmd_Close->setEnabled(s.close);
+    run_->ApplyStates(s);
     for (QWidget* w : std::initializer_list<QWidget*>{
              c_.Cmd_GetCFG, c_.Cmd_GetFileList, c_.Cmd_Admin, c_.Cmd_ClearFiles, c_.Chk_GotFileList,
              c_.Frame_WebDetails, c_.Chk_GotPHP})
@@ -204,28 +192,12 @@ void frm_WebDataClient::SetChanged() {
 }
 
 void frm_WebDataClient::AddTrace(const QString& text) {
-    if (!c_.chk_Log[0]->isChecked()) return;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        c_.Lst_Trace->addItem(line);
-    }
-    c_.Lst_Trace->setCurrentRow(c_.Lst_Trace->count() - 1);
+    run_->AddTrace(text);
 }
 
 void frm_WebDataClient::ShowStatus(const QString& text) {
-    AddTrace(QStringLiteral("Status>") + text);
-    // The label is one line high: a text of several lines is shown as one.
-    const QString line = OneLine(text);
-    if (engine_->IsBusy() && !line.isEmpty() && !c_.Lbl_status->text().isEmpty()) {
-        // During a run the exchanges report several texts a file: the label
-        // keeps its colour and is drawn at the window's pace.
-        c_.Lbl_status->setText(line);
-    } else {
-        SetStatusLabel(c_.Lbl_status, line);
-    }
-    c_.Lbl_status->setToolTip(line);
-    if (isMinimized()) setWindowTitle(line);
+    run_->ShowStatus(text);
+    if (isMinimized()) setWindowTitle(run_->StatusText());
 }
 
 } // namespace quorvel

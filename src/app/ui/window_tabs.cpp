@@ -20,35 +20,9 @@ QLineEdit* AddEditRow(QGridLayout* grid, int row, const QString& caption, const 
     return edit;
 }
 
-QGroupBox* BuildScheduleFrame(WindowControls& c, QWidget* page) {
-    c.Frame1 = MakeFrame(QStringLiteral("Frame1"), QStringLiteral("Download"), page);
-    auto* grid = new QGridLayout(c.Frame1);
-    c.Opt_Automatic =
-        new OptionButtons(QStringLiteral("Opt_Automatic"),
-                          {QStringLiteral("Manual"), QStringLiteral("Automatic every")}, c.Frame1);
-    c.Cmb_interval = new QComboBox(c.Frame1);
-    c.Cmb_interval->setObjectName(QStringLiteral("Cmb_interval"));
-    c.Cmb_interval->setEditable(true);
-    c.Cmb_interval->setMinimumWidth(120);
-    grid->addWidget(c.Opt_Automatic->Button(0), 0, 0);
-    grid->addWidget(c.Opt_Automatic->Button(1), 1, 0);
-    grid->addWidget(c.Cmb_interval, 1, 1);
-    const char* captions[] = {"Due in:", "Now:", "Next:", "Last:"};
-    QLabel** values[] = {&c.Lbl_Due, &c.Lbl_Now, &c.Lbl_NextDownloadDue, &c.Lbl_LastDownload};
-    const char* names[] = {"Lbl_Due", "Lbl_Now", "Lbl_NextDownloadDue", "Lbl_LastDownload"};
-    for (int i = 0; i < 4; ++i) {
-        grid->addWidget(MakeLabel(QLatin1String(captions[i]), c.Frame1), 2 + i, 0, Qt::AlignRight);
-        *values[i] = MakeLabel(QString(), c.Frame1, QLatin1String(names[i]));
-        (*values[i])->setMinimumWidth(170);
-        grid->addWidget(*values[i], 2 + i, 1, 1, 2);
-    }
-    grid->setColumnStretch(2, 1);
-    return c.Frame1;
-}
-
 } // namespace
 
-QWidget* BuildMainTab(WindowControls& c) {
+QWidget* BuildMainTab(WindowControls& c, QWidget* schedule) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("MainPage"));
     auto* layout = new QVBoxLayout(page);
@@ -72,7 +46,7 @@ QWidget* BuildMainTab(WindowControls& c) {
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
     auto* row = new QHBoxLayout;
-    row->addWidget(BuildScheduleFrame(c, page));
+    row->addWidget(schedule);
     row->addStretch(1);
     layout->addLayout(row);
     layout->addStretch(1);

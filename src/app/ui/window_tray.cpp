@@ -3,7 +3,8 @@
 #include "app/run/run_engine.h"
 #include "app/ui/desktop_identity.h"
 #include "app/ui/frm_web_data_client.h"
-#include "app/ui/window_scheduler.h"
+#include "app/ui/run_panel.h"
+#include "app/ui/schedule_panel.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -19,14 +20,12 @@ std::optional<bool>& AvailableOverride() {
 
 } // namespace
 
-WindowTray::WindowTray(frm_WebDataClient& window, WindowScheduler& scheduler)
-    : window_(window), scheduler_(scheduler) {
+WindowTray::WindowTray(frm_WebDataClient& window, SchedulePanel& scheduler, RunPanel& run)
+    : window_(window), scheduler_(scheduler), run_(run) {
     icon_.setIcon(ProgramIcon());
     show_ = menu_.addAction(QStringLiteral("&Show"), this, [this] { ShowWindow(); });
-    processAll_ = menu_.addAction(QStringLiteral("&Process all"), this, [this] {
-        QPushButton* button = window_.Controls().Cmd_Process[RunEngine::kProcessAll];
-        if (button->isEnabled()) button->click();
-    });
+    processAll_ =
+        menu_.addAction(QStringLiteral("&Process all"), this, [this] { run_.ClickProcessAll(); });
     menu_.addSeparator();
     quit_ = menu_.addAction(QStringLiteral("&Quit"), this, [this] { Quit(); });
     connect(&menu_, &QMenu::aboutToShow, this, [this] { UpdateMenu(); });
@@ -35,7 +34,7 @@ WindowTray::WindowTray(frm_WebDataClient& window, WindowScheduler& scheduler)
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::Trigger) ShowWindow();
             });
-    connect(&scheduler_, &WindowScheduler::ScheduleChanged, this, [this] { Refresh(); });
+    connect(&scheduler_, &SchedulePanel::ScheduleChanged, this, [this] { Refresh(); });
 }
 
 WindowTray::~WindowTray() {
@@ -109,7 +108,7 @@ void WindowTray::Quit() {
 }
 
 void WindowTray::UpdateMenu() {
-    processAll_->setEnabled(window_.Controls().Cmd_Process[RunEngine::kProcessAll]->isEnabled());
+    processAll_->setEnabled(run_.ProcessAllEnabled());
 }
 
 } // namespace quorvel

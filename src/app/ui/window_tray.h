@@ -16,12 +16,13 @@
 namespace quorvel {
 
 class frm_WebDataClient;
-class WindowScheduler;
+class RunPanel;
+class SchedulePanel;
 
 class WindowTray : public QObject {
     Q_OBJECT
 public:
-    WindowTray(frm_WebDataClient& window, WindowScheduler& scheduler);
+    WindowTray(frm_WebDataClient& window, SchedulePanel& scheduler, RunPanel& run);
     ~WindowTray() override;
 
     // Whether the desktop has a tray; tests stand in for one (nullopt: ask Qt).
@@ -55,7 +56,8 @@ private:
     void UpdateMenu();
 
     frm_WebDataClient& window_;
-    WindowScheduler& scheduler_;
+    SchedulePanel& scheduler_;
+    RunPanel& run_;
     QSystemTrayIcon icon_;
     QMenu menu_;
     QAction* show_ = nullptr;

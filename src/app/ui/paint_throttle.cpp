@@ -1,10 +1,7 @@
-#include "app/ui/window_run.h"
-
-#include "app/run/run_engine.h"
-#include "app/ui/frm_web_data_client.h"
-#include "support/ui/progress_bar.h"
+#include "app/ui/paint_throttle.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <utility>
 
@@ -62,30 +59,6 @@ void PaintThrottle::Release() {
         QCoreApplication::sendEvent(window_, &request);
     }
     releasing_ = false;
-}
-
-WindowRun::WindowRun(frm_WebDataClient& window) : window_(window), throttle_(&window) {}
-
-void WindowRun::BusyChanged(bool busy) {
-    throttle_.SetOn(busy);
-    window_.EnableControls();
-    if (!busy) window_.RefreshFileStatus();
-}
-
-void WindowRun::FilesBegin(int activeCount) {
-    window_.Controls().Pic_ProgressFile->Initialise(activeCount, 0, QStringLiteral("Files"));
-}
-
-void WindowRun::FileBegins(int number, const FileRecord& record) {
-    window_.Controls().Pic_ProgressFile->Show(number, record.Name);
-}
-
-void WindowRun::FilesEnd(int) {
-    window_.Controls().Pic_ProgressFile->Finish();
-}
-
-void WindowRun::MessageShown() {
-    window_.Flags().InMessage = true;
 }
 
 } // namespace quorvel

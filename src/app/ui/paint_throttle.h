@@ -1,9 +1,5 @@
 #pragma once
-// The window's side of a run: it watches the client's run, moves the "Files"
-// progress and lets the window's states follow the run. The walk itself (each
-// entry shown as the run takes it) follows the client's current entry.
-
-#include "app/run/run_host.h"
+// Keeps a window's drawing to a pace while a run walks the list.
 
 #include <QElapsedTimer>
 #include <QList>
@@ -12,8 +8,6 @@
 #include <QTimer>
 
 namespace quorvel {
-
-class frm_WebDataClient;
 
 // Lays out and draws a window at most every kPaintMs while it is on: a run of
 // many small files would otherwise spend more time drawing the walk than
@@ -38,21 +32,6 @@ private:
     bool drawHeld_ = false;               // a drawing waits for its turn
     QList<QPointer<QWidget>> layoutHeld_; // widgets whose layout waits
     bool releasing_ = false;              // the held requests go through now
-};
-
-class WindowRun : public RunObserver {
-public:
-    explicit WindowRun(frm_WebDataClient& window);
-
-    void BusyChanged(bool busy) override;
-    void FilesBegin(int activeCount) override;
-    void FileBegins(int number, const FileRecord& record) override;
-    void FilesEnd(int processed) override;
-    void MessageShown() override;
-
-private:
-    frm_WebDataClient& window_;
-    PaintThrottle throttle_;
 };
 
 } // namespace quorvel
