@@ -210,15 +210,14 @@ TEST_F(CommandLineRunTest, ARunThatCannotStartExitsWithTwoAndSaysWhy) {
     struct Case {
         QStringList arguments;
         const char* setting; // changed before the run ("" for none)
-        const char* value;
-        const char* err; // what standard error says
+        QString value;
+        QString err; // what standard error says
     };
+    // A missing file, not a closed port: a refused connection is retried for a minute and more.
+    const QString missing = QString(service.CfgUrl("ann")).replace("cfg/ann.cfg", "none.cfg");
     const Case cases[] = {
         {{"--run-all"}, "CFG_URL", "", "No configuration file address"},
-        {{"--run-all"},
-         "CFG_URL",
-         "http://127.0.0.1:1/none.cfg",
-         "Could not get details from: http://127.0.0.1:1/none.cfg"},
+        {{"--run-all"}, "CFG_URL", missing, "Could not get details from: " + missing},
         // The configuration file is the first to refuse a wrong password, and says so.
         {{"--run-all"}, "Password", "wrong", "to user ann: the user ID or password is wrong"},
         {{"--run-all"}, "Password", "", "No password for user ann"}, // and no secret store
@@ -227,12 +226,12 @@ TEST_F(CommandLineRunTest, ARunThatCannotStartExitsWithTwoAndSaysWhy) {
     };
     ServeList({kSite});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.err);
+        SCOPED_TRACE(c.err.toStdString());
         WriteAccount();
-        if (*c.setting) Settings({{c.setting, QString::fromUtf8(c.value)}});
+        if (*c.setting) Settings({{c.setting, c.value}});
         const auto run = cli.Run(c.arguments);
         EXPECT_EQ(run.code, 2);
-        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.err))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.err)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_EQ(Local("site1.dat"), "<missing>");
     }
