@@ -140,11 +140,8 @@ bool FtpSession::RetryAfter(const RetryPolicy& policy, int attempt, const QStrin
         return false;
     }
     if (!policy.MayRetry(attempt)) {
-        report_.Trace(what + QStringLiteral(": ") + reason +
-                      QStringLiteral(": no tries left after %1 (at most %2 a file, %3 more a run)")
-                          .arg(attempt)
-                          .arg(policy.triesPerFile)
-                          .arg(policy.retriesPerRun));
+        report_.Trace(what + QStringLiteral(": ") + reason + QStringLiteral(": ") +
+                      policy.EndText(attempt));
         return false;
     }
     report_.Trace(what + QStringLiteral(": ") + policy.RetryText(attempt, reason));
