@@ -213,10 +213,10 @@ FtpSession::Step FtpSession::DownloadOnce(const QString& remote, const QString& 
 // partial file takes the name of the version that is arriving.
 FtpSession::Step FtpSession::GetFresh(const QString& remote, PartialDownload& partial,
                                       const QString& text) {
-    CURL* curl = curl_->get();
     bool started = false;
     const auto start = [&] {
-        findData_ = LearnedBy(curl, remote);
+        // A failed transfer may have closed the connection, and its handle.
+        findData_ = curl_ ? LearnedBy(curl_->get(), remote) : RemoteFileInfo{remote};
         report_.ProgressStart(TransferState::Download, findData_.size, text);
         started = true;
     };
@@ -224,7 +224,7 @@ FtpSession::Step FtpSession::GetFresh(const QString& remote, PartialDownload& pa
                            start();
                            return partial.Open(IdentityOf(findData_));
                        }};
-    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+    curl_easy_setopt(curl_->get(), CURLOPT_FILETIME, 1L);
     const bool received = GetInto(remote, partial, target, true);
     if (received) return Step::Done;
     if (lastCode_ == CURLE_REMOTE_FILE_NOT_FOUND) return Step::FindFailed;

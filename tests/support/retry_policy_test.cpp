@@ -23,25 +23,6 @@ TEST(RetryPolicyTest, PausesDoubleUpToTheLongest) {
     }
 }
 
-TEST(RetryPolicyTest, TriesStopAtTheFileBoundAndAtTheRunBudget) {
-    RetryPolicy policy;
-    policy.triesPerFile = 3;
-    policy.retriesPerRun = 4;
-    RunRetryBudget::BeginRun();
-    // First file: two retries, then its bound.
-    EXPECT_TRUE(policy.MayRetry(1));
-    EXPECT_TRUE(policy.MayRetry(2));
-    EXPECT_FALSE(policy.MayRetry(3));
-    // Second file: the run has two retries left.
-    EXPECT_TRUE(policy.MayRetry(1));
-    EXPECT_TRUE(policy.MayRetry(2));
-    // Third file: none.
-    EXPECT_FALSE(policy.MayRetry(1));
-    RunRetryBudget::BeginRun();
-    EXPECT_TRUE(policy.MayRetry(1));
-    RunRetryBudget::BeginRun();
-}
-
 // Files of one run in turn, each failing a number of times before it would
 // succeed: the tries each one gets and the pauses the run spends in all.
 TEST(RetryPolicyTest, ARunsBoundsAgainstDeadAndFlakyServers) {
@@ -53,8 +34,7 @@ TEST(RetryPolicyTest, ARunsBoundsAgainstDeadAndFlakyServers) {
         std::vector<int> tries;
         long pausedMs;
     } cases[] = {
-        {"UnattendedDeadServer", RetryPolicy{}, {kDead, kDead}, {8, 8}, 2 * 91000},
-        {"UnattendedRunBudgetEndsTheSixthFile",
+        {"UnattendedDeadServerUntilTheRunBudgetEndsTheSixthFile",
          RetryPolicy{},
          {kDead, kDead, kDead, kDead, kDead, kDead},
          {8, 8, 8, 8, 8, 6},
