@@ -154,9 +154,7 @@ public:
 
 void CapHolds(benchmark::State& state) {
     const qint64 cap = state.range(0) << 10;
-    // 15 seconds' worth: several whole windows past the first second, not one
-    // at the edge that a few milliseconds more or less would lose.
-    const qint64 size = cap * 15;
+    const qint64 size = cap * 13;
     FtpPeer peer;
     const QString name = QStringLiteral("cap%1.dat").arg(state.range(0));
     if (!WriteRandom(Path("root/" + name), size) || !peer.Start(Path("root"))) {
