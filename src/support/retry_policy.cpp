@@ -13,7 +13,16 @@ namespace quorvel {
 
 namespace {
 std::atomic<int> retriesUsed{0};
+std::atomic<bool> gaveUp{false};
+RetryPolicy runBounds; // set at the start of a run, on the program's one thread
 } // namespace
+
+RetryPolicy RetryPolicy::Watched() {
+    RetryPolicy policy;
+    policy.triesPerFile = 3;
+    policy.oneTryAfterGivingUp = true;
+    return policy;
+}
 
 std::chrono::milliseconds RetryPolicy::PauseAfter(int attempt) const {
     auto pause = firstPause;
@@ -23,7 +32,19 @@ std::chrono::milliseconds RetryPolicy::PauseAfter(int attempt) const {
 }
 
 bool RetryPolicy::MayRetry(int attempt) const {
-    return attempt < triesPerFile && RunRetryBudget::Take(retriesPerRun);
+    if (oneTryAfterGivingUp && RunRetryBudget::GaveUp()) return false;
+    if (attempt < triesPerFile && RunRetryBudget::Take(retriesPerRun)) return true;
+    gaveUp = true;
+    return false;
+}
+
+QString RetryPolicy::EndText(int attempt) const {
+    if (attempt < triesPerFile && RunRetryBudget::Used() < retriesPerRun)
+        return QStringLiteral("one try only: an earlier transfer of this run used all its tries");
+    return QStringLiteral("no tries left after %1 (at most %2 a file, %3 more a run)")
+        .arg(attempt)
+        .arg(triesPerFile)
+        .arg(retriesPerRun);
 }
 
 QString RetryPolicy::RetryText(int attempt, const QString& reason) const {
@@ -35,14 +56,20 @@ QString RetryPolicy::RetryText(int attempt, const QString& reason) const {
 }
 
 RetryPolicy CurrentRetryPolicy() {
-    RetryPolicy policy;
+    RetryPolicy policy = runBounds;
     policy.firstPause = CurrentClock().Waits().retryPause;
     policy.longestPause = policy.firstPause * 30;
     return policy;
 }
 
-void RunRetryBudget::BeginRun() {
+void RunRetryBudget::BeginRun(const RetryPolicy& bounds) {
     retriesUsed = 0;
+    gaveUp = false;
+    runBounds = bounds;
+}
+
+bool RunRetryBudget::GaveUp() {
+    return gaveUp.load();
 }
 
 bool RunRetryBudget::Take(int perRun) {

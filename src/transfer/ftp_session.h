@@ -36,6 +36,9 @@
 
 namespace quorvel {
 
+class PartialDownload;
+struct WriteTarget;
+
 // What the latest successful remote find learned about a file.
 struct RemoteFileInfo {
     QString name;
@@ -112,7 +115,8 @@ private:
     bool FindOnce(const QString& remote);
     bool DownloadWithRetries(const QString& remote, const QString& local, const QString& text);
     Step DownloadOnce(const QString& remote, const QString& local, const QString& text);
-    bool GetOnce(const QString& remote, const QString& local);
+    Step GetFresh(const QString& remote, PartialDownload& partial, const QString& text);
+    bool GetInto(const QString& remote, PartialDownload& partial, WriteTarget& target, bool fresh);
     bool UploadWithRetries(const QString& local, const QString& remote, const QString& text);
     bool PutVia(const QString& local, const QString& remote, bool mayResume);
     std::int64_t TempBytesToKeep(const QString& temp, std::int64_t size);

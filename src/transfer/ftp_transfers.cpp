@@ -7,16 +7,22 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 namespace quorvel {
 
-namespace {
-
+// Where the bytes of a download go. The partial file opens at the first
+// byte (or at the end of an empty file), when the transfer has told the
+// remote file's size and time: `begin` opens it.
 struct WriteTarget {
     RatePacer* pacer;
     PartialDownload* file;
     QString* error;
     bool* localFailed;
+    std::function<bool()> begin;
 };
+
+namespace {
 
 size_t Discard(char*, size_t size, size_t count, void*) {
     return size * count;
@@ -27,14 +33,38 @@ void RestoreDiscard(CURL* curl) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
 }
 
+bool Began(WriteTarget& out) {
+    if (out.file->IsOpen()) return true;
+    if (out.begin()) return true;
+    *out.error = out.file->ErrorText();
+    *out.localFailed = true;
+    return false;
+}
+
 size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
     auto* out = static_cast<WriteTarget*>(target);
+    if (!Began(*out)) return 0;
     if (!out->pacer->Take(size * count)) return CURL_WRITEFUNC_PAUSE;
     if (out->file->Write(QByteArrayView(data, static_cast<qsizetype>(size * count))))
         return size * count;
     *out->error = out->file->ErrorText();
     if (!out->file->Mismatch()) *out->localFailed = true;
     return 0; // curl ends the transfer with a write error
+}
+
+// The size and time the transfer learned before its first byte (SIZE and
+// MDTM): the version of the remote file that is arriving.
+RemoteFileInfo LearnedBy(CURL* curl, const QString& remote) {
+    curl_off_t size = -1;
+    curl_off_t time = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &time);
+    RemoteFileInfo found;
+    found.name = remote;
+    found.size = size > 0 ? size : 0;
+    found.sizeKnown = size >= 0;
+    found.modified = time >= 0 ? QDateTime::fromSecsSinceEpoch(time) : QDateTime();
+    return found;
 }
 
 RemoteIdentity IdentityOf(const RemoteFileInfo& found) {
@@ -88,14 +118,7 @@ bool FtpSession::FindOnce(const QString& remote) {
     const bool found = Perform(remote, true);
     if (curl_) curl_easy_setopt(curl_->get(), CURLOPT_FILETIME, 0L);
     if (!found) return false;
-    curl_off_t size = -1;
-    curl_off_t time = -1;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &time);
-    findData_.name = remote;
-    findData_.size = size > 0 ? size : 0;
-    findData_.sizeKnown = size >= 0;
-    findData_.modified = time >= 0 ? QDateTime::fromSecsSinceEpoch(time) : QDateTime();
+    findData_ = LearnedBy(curl, remote);
     return true;
 }
 
@@ -117,11 +140,8 @@ bool FtpSession::RetryAfter(const RetryPolicy& policy, int attempt, const QStrin
         return false;
     }
     if (!policy.MayRetry(attempt)) {
-        report_.Trace(what + QStringLiteral(": ") + reason +
-                      QStringLiteral(": no tries left after %1 (at most %2 a file, %3 more a run)")
-                          .arg(attempt)
-                          .arg(policy.triesPerFile)
-                          .arg(policy.retriesPerRun));
+        report_.Trace(what + QStringLiteral(": ") + reason + QStringLiteral(": ") +
+                      policy.EndText(attempt));
         return false;
     }
     report_.Trace(what + QStringLiteral(": ") + policy.RetryText(attempt, reason));
@@ -163,24 +183,21 @@ bool FtpSession::DownloadWithRetries(const QString& remote, const QString& local
     }
 }
 
+// The remote file is looked up before the transfer only when an earlier try
+// kept bytes of it: they may be continued only if it is still the same
+// version. Otherwise its size and time come with the transfer itself.
 FtpSession::Step FtpSession::DownloadOnce(const QString& remote, const QString& local,
                                           const QString& text) {
     if (!DoOpen()) return Step::OpenFailed;
     report_.Trace(QStringLiteral("File exists: ") + remote);
+    PartialDownload partial(local);
+    if (!partial.Kept().Known()) return GetFresh(remote, partial, text);
     if (!FindOnce(remote)) return Step::FindFailed;
     report_.ProgressStart(TransferState::Download, findData_.size, text);
-    return GetOnce(remote, local) ? Step::Done : Step::TransferFailed;
-}
-
-// Receives into the partial file beside the target (partial_download.h),
-// continuing from what an earlier try of the same remote file kept; the
-// target is replaced only once everything arrived and is on the disk.
-bool FtpSession::GetOnce(const QString& remote, const QString& local) {
-    PartialDownload partial(local, IdentityOf(findData_));
-    if (!partial.Open()) {
+    if (!partial.Open(IdentityOf(findData_))) {
         detail_ = partial.ErrorText();
         localWriteFailed_ = true;
-        return false;
+        return Step::TransferFailed;
     }
     const std::int64_t from = partial.ResumeFrom();
     if (from > 0)
@@ -188,17 +205,60 @@ bool FtpSession::GetOnce(const QString& remote, const QString& local) {
                       QString::number(from) + QStringLiteral(" of ") +
                       QString::number(findData_.size));
     report_.Counters().received = from;
-    WriteTarget target{&pacer_, &partial, &localError_, &localWriteFailed_};
+    WriteTarget target{&pacer_, &partial, &localError_, &localWriteFailed_, [] { return true; }};
+    return GetInto(remote, partial, target, false) ? Step::Done : Step::TransferFailed;
+}
+
+// A download with nothing kept: MDTM rides along with the transfer, and the
+// partial file takes the name of the version that is arriving.
+FtpSession::Step FtpSession::GetFresh(const QString& remote, PartialDownload& partial,
+                                      const QString& text) {
+    bool started = false;
+    const auto start = [&] {
+        // A failed transfer may have closed the connection, and its handle.
+        if (curl_) {
+            findData_ = LearnedBy(curl_->get(), remote);
+        } else {
+            findData_ = RemoteFileInfo{};
+            findData_.name = remote;
+        }
+        report_.ProgressStart(TransferState::Download, findData_.size, text);
+        started = true;
+    };
+    WriteTarget target{&pacer_, &partial, &localError_, &localWriteFailed_, [&] {
+                           start();
+                           return partial.Open(IdentityOf(findData_));
+                       }};
+    curl_easy_setopt(curl_->get(), CURLOPT_FILETIME, 1L);
+    const bool received = GetInto(remote, partial, target, true);
+    if (received) return Step::Done;
+    if (lastCode_ == CURLE_REMOTE_FILE_NOT_FOUND) return Step::FindFailed;
+    if (!started) start(); // the transfer failed before its first byte
+    return Step::TransferFailed;
+}
+
+// Receives into the partial file beside the target (partial_download.h); the
+// target is replaced only once everything arrived and is on the disk.
+bool FtpSession::GetInto(const QString& remote, PartialDownload& partial, WriteTarget& target,
+                         bool fresh) {
     CURL* curl = curl_->get();
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(from));
+    curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE,
+                     static_cast<curl_off_t>(partial.ResumeFrom()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
-    const bool received = Perform(remote);
+    // A missing file is told by the caller in its own words.
+    bool received = Perform(remote, fresh);
     if (curl_) {
         RestoreDiscard(curl_->get());
         curl_easy_setopt(curl_->get(), CURLOPT_RESUME_FROM_LARGE, curl_off_t{0});
+        curl_easy_setopt(curl_->get(), CURLOPT_FILETIME, 0L);
+    }
+    // An empty file brings no byte: its partial file opens now.
+    if (received && !Began(target)) {
+        detail_ = partial.ErrorText();
+        return false;
     }
     if (received && partial.Commit()) {
         TransferDone();

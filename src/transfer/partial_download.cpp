@@ -5,6 +5,7 @@
 #include "support/ports.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -17,10 +18,14 @@ namespace quorvel {
 
 namespace {
 
-// ".NAME.SIZE-MTIME.part"; the name part is captured.
+// ".NAME.SIZE-MTIME.part": the name, the size and the time are captured.
 const QRegularExpression& PartialName() {
-    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.\\d+-\\d+\\.part$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.(\\d+)-(\\d+)\\.part$"));
     return pattern;
+}
+
+RemoteIdentity IdentityOfName(const QRegularExpressionMatch& match) {
+    return RemoteIdentity{match.captured(2).toLongLong(), match.captured(3).toLongLong()};
 }
 
 QString ReasonOf(const QFileDevice& file) {
@@ -32,8 +37,24 @@ QString ReasonOf(const QFileDevice& file) {
 
 } // namespace
 
-PartialDownload::PartialDownload(const QString& target, const RemoteIdentity& remote)
-    : target_(target), remote_(remote), path_(PartialPathOf(target, remote)), file_(path_) {}
+PartialDownload::PartialDownload(const QString& target) : target_(target) {
+    const QFileInfo info(target);
+    const QDateTime limit = CurrentClock().Now().addSecs(-std::chrono::seconds(kLifetime).count());
+    // Only the hidden ".part" names are looked at closely: one pass over the
+    // names of the folder, whatever else it holds.
+    QDirIterator entries(info.path(), {QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden);
+    while (entries.hasNext()) {
+        const QFileInfo entry = entries.nextFileInfo();
+        const auto match = PartialName().match(entry.fileName());
+        if (!match.hasMatch()) continue;
+        if (entry.lastModified() < limit) {
+            QFile::remove(entry.filePath());
+        } else if (match.captured(1) == info.fileName()) {
+            keptPaths_ << entry.filePath();
+            kept_ = IdentityOfName(match);
+        }
+    }
+}
 
 PartialDownload::~PartialDownload() {
     if (file_.isOpen()) Keep();
@@ -45,15 +66,6 @@ QString PartialDownload::PartialPathOf(const QString& target, const RemoteIdenti
                                    .arg(info.fileName())
                                    .arg(std::max<std::int64_t>(remote.size, 0))
                                    .arg(std::max<std::int64_t>(remote.modified, 0)));
-}
-
-void PartialDownload::RemoveExpired(const QString& folder, const QDateTime& now) {
-    const QDateTime limit = now.addSecs(-std::chrono::seconds(kLifetime).count());
-    const QDir dir(folder);
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (PartialName().match(entry.fileName()).hasMatch() && entry.lastModified() < limit)
-            QFile::remove(entry.filePath());
-    }
 }
 
 void PartialDownload::RemoveAllOf(const QString& target) {
@@ -81,14 +93,12 @@ void PartialDownload::RemoveOrphans(const QStringList& targets) {
     }
 }
 
-bool PartialDownload::Open() {
-    const QFileInfo target(target_);
-    RemoveExpired(target.path(), CurrentClock().Now());
-    for (const QFileInfo& entry : target.dir().entryInfoList(QDir::Files | QDir::Hidden)) {
-        const auto match = PartialName().match(entry.fileName());
-        if (match.hasMatch() && match.captured(1) == target.fileName() &&
-            entry.filePath() != QFileInfo(path_).filePath())
-            QFile::remove(entry.filePath()); // another version of the remote file
+bool PartialDownload::Open(const RemoteIdentity& remote) {
+    remote_ = remote;
+    path_ = PartialPathOf(target_, remote);
+    file_.setFileName(path_);
+    for (const QString& kept : keptPaths_) {
+        if (kept != path_) QFile::remove(kept); // another version of the remote file
     }
     // Without a size and a time the version is unknown: nothing is resumed.
     const bool fresh = !remote_.Known() || QFileInfo(path_).size() > remote_.size;

@@ -12,11 +12,16 @@
 // mismatch drops the partial file and the download starts again, so a file
 // is never spliced from two versions.
 //
-//   PartialDownload part(target, {size, mtime});
-//   if (!part.Open()) fail(part.ErrorText());
+//   PartialDownload part(target);      // looks for what an earlier try kept
+//   if (part.Kept().Known()) learn the remote file's size and time first;
+//   otherwise they come with the transfer, before its first byte
+//   if (!part.Open({size, mtime})) fail(part.ErrorText());
 //   ask the server for bytes from part.ResumeFrom(); feed each piece to Write()
 //   on success: part.Commit();  on a broken link: part.Keep();
 //   on anything else: part.Discard();
+//
+// Most downloads find nothing kept: they cost one look at the folder and
+// no question to the server beyond the transfer itself.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -43,15 +48,20 @@ public:
     // How much of what is kept is asked for again and compared.
     static constexpr std::int64_t kOverlap = 16 * 1024;
 
-    PartialDownload(const QString& target, const RemoteIdentity& remote);
+    // Removes the folder's expired partial files and notes the target's.
+    explicit PartialDownload(const QString& target);
     ~PartialDownload();
     PartialDownload(const PartialDownload&) = delete;
     PartialDownload& operator=(const PartialDownload&) = delete;
 
-    // Opens the partial file, keeping what an earlier try of the same remote
-    // file left; removes this target's partial files of other versions and
-    // every expired partial file of the folder.
-    bool Open();
+    // The version of the remote file an earlier try kept bytes of; unknown
+    // when nothing of this target was kept.
+    const RemoteIdentity& Kept() const { return kept_; }
+    // Opens the partial file of this version of the remote file, keeping what
+    // an earlier try of it left; removes the target's partial files of other
+    // versions.
+    bool Open(const RemoteIdentity& remote);
+    bool IsOpen() const { return file_.isOpen(); }
     std::int64_t ResumeFrom() const { return resumeFrom_; }
     // False when the bytes could not be stored or cannot make the remote
     // file (Mismatch(): they differ from the ones kept, or run past its size).
@@ -70,8 +80,6 @@ public:
 
     // The partial file for a target and a version of the remote file.
     static QString PartialPathOf(const QString& target, const RemoteIdentity& remote);
-    // Removes the folder's partial files older than kLifetime at `now`.
-    static void RemoveExpired(const QString& folder, const QDateTime& now);
     // Removes every partial file of the target.
     static void RemoveAllOf(const QString& target);
     // Removes the partial files, in the folders of `targets`, whose target is
@@ -85,6 +93,8 @@ private:
 
     QString target_;
     RemoteIdentity remote_;
+    RemoteIdentity kept_;
+    QStringList keptPaths_; // the target's partial files found at the start
     QString path_;
     QFile file_;
     QByteArray overlap_;

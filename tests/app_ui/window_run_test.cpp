@@ -5,8 +5,11 @@
 
 #include "app/run/run_engine.h"
 #include "support/date_text.h"
+#include "support/retry_policy.h"
 
 #include <QTimer>
+
+#include <functional>
 
 namespace quorvel::testing {
 namespace {
@@ -47,6 +50,28 @@ TEST_F(WindowRunTest, DuringARunOnlyCancelIsOfferedAndCloseOnlyStopsTheRun) {
     W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessAll))->click();
     EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 0);
     EXPECT_EQ(W<QLabel>("Lbl_status")->text(), "Processed 1 file(s)");
+}
+
+// A person who pressed the button sees a dead server's failures within
+// seconds; the scheduler's run (started without the button) keeps trying.
+TEST_F(WindowRunTest, AClickedRunGivesUpOnADeadServerSoonerThanAScheduledOne) {
+    StartWith({"A", "B", "C"});
+    W<QLineEdit>("Txt_ftpServer")->setText(DeadServer());
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        int retries; // pauses taken in the whole run
+    } cases[] = {
+        {"Clicked",
+         [&] { W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessAll))->click(); }, 2},
+        {"Scheduled", [&] { window->Process(RunEngine::kProcessAll); }, 3 * 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        EXPECT_EQ(W<QLabel>("Lbl_status")->text(), "Processed 3 file(s)");
+        EXPECT_EQ(RunRetryBudget::Used(), c.retries);
+    }
 }
 
 } // namespace

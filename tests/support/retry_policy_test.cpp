@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quorvel {
 namespace {
 
@@ -21,22 +23,50 @@ TEST(RetryPolicyTest, PausesDoubleUpToTheLongest) {
     }
 }
 
-TEST(RetryPolicyTest, TriesStopAtTheFileBoundAndAtTheRunBudget) {
-    RetryPolicy policy;
-    policy.triesPerFile = 3;
-    policy.retriesPerRun = 4;
-    RunRetryBudget::BeginRun();
-    // First file: two retries, then its bound.
-    EXPECT_TRUE(policy.MayRetry(1));
-    EXPECT_TRUE(policy.MayRetry(2));
-    EXPECT_FALSE(policy.MayRetry(3));
-    // Second file: the run has two retries left.
-    EXPECT_TRUE(policy.MayRetry(1));
-    EXPECT_TRUE(policy.MayRetry(2));
-    // Third file: none.
-    EXPECT_FALSE(policy.MayRetry(1));
-    RunRetryBudget::BeginRun();
-    EXPECT_TRUE(policy.MayRetry(1));
+// Files of one run in turn, each failing a number of times before it would
+// succeed: the tries each one gets and the pauses the run spends in all.
+TEST(RetryPolicyTest, ARunsBoundsAgainstDeadAndFlakyServers) {
+    constexpr int kDead = 1000;
+    const struct {
+        const char* name;
+        RetryPolicy bounds;
+        std::vector<int> failures; // per file
+        std::vector<int> tries;
+        long pausedMs;
+    } cases[] = {
+        {"UnattendedDeadServerUntilTheRunBudgetEndsTheSixthFile",
+         RetryPolicy{},
+         {kDead, kDead, kDead, kDead, kDead, kDead},
+         {8, 8, 8, 8, 8, 6},
+         5 * 91000 + 31000},
+        {"WatchedDeadServerShowsEachLaterFailureAtOnce",
+         RetryPolicy::Watched(),
+         {kDead, kDead, kDead, kDead},
+         {3, 1, 1, 1},
+         3000},
+        {"WatchedFlakyLinkRetriesUntilAFileGivesUp",
+         RetryPolicy::Watched(),
+         {1, 2, kDead, 1},
+         {2, 3, 3, 1},
+         1000 + 3000 + 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRetryBudget::BeginRun(c.bounds);
+        RetryPolicy policy = CurrentRetryPolicy(); // the run's bounds
+        policy.firstPause = milliseconds(1000);
+        policy.longestPause = milliseconds(30000);
+        std::vector<int> tries;
+        long paused = 0;
+        for (const int failures : c.failures) {
+            int attempt = 1;
+            while (attempt <= failures && policy.MayRetry(attempt))
+                paused += policy.PauseAfter(attempt++).count();
+            tries.push_back(attempt);
+        }
+        EXPECT_EQ(tries, c.tries);
+        EXPECT_EQ(paused, c.pausedMs);
+    }
     RunRetryBudget::BeginRun();
 }
 

@@ -3,6 +3,7 @@
 #include "app/run/run_lock.h"
 #include "app/run/run_prompter.h"
 #include "app/run/transfer_decision.h"
+#include "support/attended_scope.h"
 #include "support/date_value.h"
 #include "support/retry_policy.h"
 #include "transfer/partial_download.h"
@@ -62,8 +63,9 @@ RunSummary RunEngine::Run(int which, RunHost& host, RunObserver& observer) {
     cancelRequested_ = false;
     lastErrorText_.clear();
     // Each run, of all files or of one, has its own retry budget: a link that
-    // was bad in the last one may be good now.
-    RunRetryBudget::BeginRun();
+    // was bad in the last one may be good now. A person who started the run
+    // and waits for it learns of a dead server within seconds.
+    RunRetryBudget::BeginRun(PersonAttends() ? RetryPolicy::Watched() : RetryPolicy{});
     const auto idle = qScopeGuard([&] {
         busy_ = false;
         observer.BusyChanged(false);

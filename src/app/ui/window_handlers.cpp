@@ -4,6 +4,7 @@
 #include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/run_panel.h"
+#include "support/attended_scope.h"
 #include "support/program_home.h"
 #include "support/run_at_startup.h"
 #include "support/shell_open.h"
@@ -53,6 +54,8 @@ QStringList frm_WebDataClient::StartupArguments() {
 }
 
 void frm_WebDataClient::Cmd_Process_Click(int which) {
+    // The person who pressed the button waits for this run.
+    const AttendedScope attended;
     if (!Process(which).lockHeld) return;
     flags_.InMessage = true;
     CurrentPrompter().MyMsgBox(
