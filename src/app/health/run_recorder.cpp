@@ -1,7 +1,7 @@
 #include "app/health/run_recorder.h"
 
 #include "app/health/run_history.h"
-#include "app/run/file_processor.h"
+#include "app/health/station_watch.h"
 #include "support/log_file.h"
 #include "support/ports.h"
 #include "support/program_home.h"
@@ -17,21 +17,14 @@ qint64 SizeOf(const QString& file) {
     return info.exists() ? info.size() : 0;
 }
 
-QString LocalPath(const FileRecord& record, LocationFolders folders) {
-    if (IsCommandRecord(record, "DIR") || IsCommandRecord(record, "FROMDATE")) return {};
-    folders.other = record.Folder;
-    const LocationPath local = ProcessFilename(folders, record.FileName, record.UserLocationID,
-                                               record.AdminLocationID, false, kOnThisPc);
-    return local.ok() ? local.path : QString();
-}
-
 } // namespace
 
 FileEntry EntryOf(const FileRecord& record, const FileOutcome& outcome,
                   const LocationFolders& folders, double seconds) {
     FileEntry entry;
     entry.name = record.Name.isEmpty() ? record.FileName : record.Name;
-    entry.path = LocalPath(record, folders);
+    const std::optional<StationSource> station = StationOf(record, folders);
+    entry.path = station ? station->path : QString();
     entry.dataType = record.TypeID;
     entry.seconds = seconds;
     entry.ok = outcome.ok;

@@ -53,12 +53,19 @@ std::optional<FileEntry> NewestOutcome(const std::vector<RunRecord>& runs, const
     return std::nullopt;
 }
 
+} // namespace
+
 QString SilentLine(const StationStatus& s) {
     return QStringLiteral("Silent: %1 has sent nothing for %2 (last record %3)")
         .arg(s.name, DurationText(s.ageDays), FormatDateLong(s.lastRecord));
 }
 
-} // namespace
+std::vector<StationStatus> StatusNow(const std::vector<StationSource>& stations) {
+    const std::vector<RunRecord> runs =
+        RunHistory(ProgramHome::Folder()).ReadLatest(kRunsLookedAt).runs;
+    const StatusRules rules = RulesFrom(LocalSettings(ProgramHome::SettingsFile()), runs, nullptr);
+    return StatusOf(stations, runs, NowValue(), rules);
+}
 
 std::optional<double> SilentAfterDays(const QString& given, QString* warning) {
     const QString text = given.trimmed();

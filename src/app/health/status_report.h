@@ -38,6 +38,13 @@ std::vector<StationStatus> StatusOf(const std::vector<StationSource>& stations,
                                     const std::vector<RunRecord>& runs, DateValue now,
                                     const StatusRules& rules);
 
+// The status of the stations now, with the rules of the program home's
+// settings and the outcomes of its history.
+std::vector<StationStatus> StatusNow(const std::vector<StationSource>& stations);
+
+// "Silent: Site 1 has sent nothing for 3 days 04:05 (last record ...)".
+QString SilentLine(const StationStatus& status);
+
 // "Silent: Site 1 has sent nothing for 3 days 04:05 (last record 1 Nov 2024
 // 00:02:00)" for each silent station among the run's files, with the rules of
 // the program home's settings and history. None while the alert is off.

@@ -6,6 +6,7 @@
 #include "app/run/run_lock.h"
 #include "app/ui/desktop_identity.h"
 #include "app/ui/route_view.h"
+#include "app/ui/stations_view.h"
 #include "app/ui/window_displays.h"
 #include "app/ui/window_run.h"
 #include "app/ui/window_scheduler.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace quorvel {
 
@@ -86,6 +88,10 @@ frm_WebDataClient::frm_WebDataClient(std::unique_ptr<Client> own, Client* shown,
     run_ = std::make_unique<WindowRun>(*this);
     scheduler_ = std::make_unique<WindowScheduler>(*this);
     tray_ = std::make_unique<WindowTray>(*this, *scheduler_);
+    auto* stations = new StationsView(client_, c_.SSTab1);
+    c_.SSTab1->addTab(stations, QStringLiteral("Stations"));
+    connect(stations, &StationsView::Silent, tray_.get(), &WindowTray::Notify);
+    QTimer::singleShot(0, stations, &StationsView::Refresh); // once the list is loaded
     ConnectHandlers();
     ConnectClient();
     ConnectSessionEnd();
