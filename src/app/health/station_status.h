@@ -26,7 +26,7 @@ struct StatusRules {
     double gapIntervals = 3;
     double runGapDays = 0;                   // the time between runs: the schedule's interval
     std::optional<double> silentAfterDays{}; // the alert age; none: off
-    int latestRecords = 200;                 // records the interval and gaps look at
+    int latestRecords = 100;                 // records the interval and gaps look at
 };
 
 // One of the latest records: its time and its fields after the date.
