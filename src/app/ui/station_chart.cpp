@@ -64,9 +64,12 @@ QDialog* MakeStationChart(const StationStatus& status, QWidget* parent) {
         if (status.intervalDays > 0 && step > kGapIntervals * status.intervalDays)
             ShadeGap(*chart, series[i - 1].first, series[i].first, low, high);
     }
+    line->setPen(QPen(QColor(0x20, 0x4a, 0x87), 1.5));
     chart->addSeries(line);
     auto* time = new QDateTimeAxis(chart);
     time->setFormat(QStringLiteral("d MMM HH:mm"));
+    if (!series.empty())
+        time->setRange(ToQDateTime(series.front().first), ToQDateTime(series.back().first));
     auto* values = new QValueAxis(chart);
     values->setRange(low, high);
     chart->addAxis(time, Qt::AlignBottom);
