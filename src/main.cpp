@@ -3,6 +3,8 @@
 #include "app/account_login.h"
 #include "app/client.h"
 #include "app/command_line.h"
+#include "app/health/history_report.h"
+#include "app/health/status_report.h"
 #include "app/rate_setting.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/no_display.h"
@@ -120,6 +122,16 @@ int RunAll(int argc, char* argv[], const CommandLine& line) {
     return run.Exec();
 }
 
+// --status and --history: read the program home, print and end; no network.
+int ShowHealth(int argc, char* argv[], const CommandLine& line) {
+    QCoreApplication app(argc, argv);
+    ChooseHome(line);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return line.status ? quorvel::StatusCommand(out, err, line.json)
+                       : quorvel::HistoryCommand(out, err, *line.history, line.json);
+}
+
 // Another window has this program home: it comes forward, this start ends.
 int LeaveToOpenWindow(quorvel::WindowInstance& instance, bool scheduled) {
     const QString home = quorvel::ProgramHome::Folder();
@@ -152,6 +164,7 @@ int main(int argc, char* argv[]) {
     if (const int code = AnswerSwitches(line); code >= 0) return code;
     if (const int code = TakeCaFile(line); code >= 0) return code;
     if (line.runAll) return RunAll(argc, argv, line);
+    if (line.status || line.history) return ShowHealth(argc, argv, line);
 
     if (quorvel::ReportMissingDisplay(argc, argv)) return 2;
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "app/app_settings.h"
+#include "app/health/run_recorder.h"
 #include "app/run/list_run_host.h"
 #include "app/run/scheduler.h"
 #include "support/date_text.h"
@@ -295,14 +296,17 @@ SignInResult Client::SignIn(const ConfirmReplace& confirm) {
 
 // Runs ----------------------------------------------------------------------
 
-RunSummary Client::RunThroughList(int which, RunObserver& observer, bool planOnly) {
+RunSummary Client::RunThroughList(int which, RunObserver& observer, RunKind kind, StartedBy by) {
+    const bool planOnly = kind == RunKind::kPlan;
     ListRunHost host(files_, CurrentRunSettings());
     host.SetCurrentEntry(current_);
     host.Watch([this](int index) { Select(index); },
                [this](int index) { Q_EMIT RecordChanged(index); });
     engine_.CalculateNextProcessDue = [this] { CalculateNextProcessDue(); };
+    RunRecorder recorder(observer, by, host.Settings().folders, kind);
     const RunSummary summary =
-        planOnly ? engine_.Plan(host, observer) : engine_.Process(which, host, observer);
+        planOnly ? engine_.Plan(host, recorder) : engine_.Process(which, host, recorder);
+    if (summary.ran) Record(recorder.Finish());
     if (planOnly || !summary.ran) return summary;
     // A "FROMDATE" record changed the choice for the files after it, as the
     // window's frame shows it afterwards.
@@ -318,23 +322,29 @@ RunSummary Client::RunThroughList(int which, RunObserver& observer, bool planOnl
     return summary;
 }
 
-RunSummary Client::RunAll(RunObserver& observer) {
-    return RunThroughList(RunEngine::kProcessAll, observer, false);
+void Client::Record(const RunRecord& run) {
+    lastRun_ = run;
+    AppendToHistory(run);
+    Q_EMIT RunRecorded();
+}
+
+RunSummary Client::RunAll(RunObserver& observer, StartedBy by) {
+    return RunThroughList(RunEngine::kProcessAll, observer, RunKind::kAll, by);
 }
 
 RunSummary Client::RunCurrent(RunObserver& observer) {
-    return RunThroughList(RunEngine::kProcessFile, observer, false);
+    return RunThroughList(RunEngine::kProcessFile, observer, RunKind::kFile, StartedBy::kButton);
 }
 
-RunSummary Client::PlanAll(RunObserver& observer) {
-    return RunThroughList(RunEngine::kProcessAll, observer, true);
+RunSummary Client::PlanAll(RunObserver& observer, StartedBy by) {
+    return RunThroughList(RunEngine::kProcessAll, observer, RunKind::kPlan, by);
 }
 
 RunSummary Client::RunScheduled(RunObserver& observer) {
     // A start whose sign-in failed (the service down, the network not yet up)
     // tries again: without it the list and folders of that session stay stale.
     if (!SignedIn() && !account_.cfgUrl.trimmed().isEmpty()) SignIn();
-    return RunAll(observer);
+    return RunAll(observer, StartedBy::kSchedule);
 }
 
 // The user's commands -------------------------------------------------------

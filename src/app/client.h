@@ -21,6 +21,7 @@
 #include "app/app_error.h"
 #include "app/app_services.h"
 #include "app/file_list.h"
+#include "app/health/run_record.h"
 #include "app/recent_files.h"
 #include "app/run/run_engine.h"
 #include "app/run/run_lock.h"
@@ -139,10 +140,11 @@ public:
     bool SignedIn() const { return account_.gotPHP; }
 
     // Runs of the list through the engine (one at a time, under the run lock).
-    RunSummary RunAll(RunObserver& observer);
+    // Each run that took place goes to the run history with who started it.
+    RunSummary RunAll(RunObserver& observer, StartedBy by = StartedBy::kButton);
     RunSummary RunCurrent(RunObserver& observer);
     // What a run of all files would do, decided file by file; nothing moves.
-    RunSummary PlanAll(RunObserver& observer);
+    RunSummary PlanAll(RunObserver& observer, StartedBy by = StartedBy::kCommandLine);
     // A run of the schedule: signs in again when the last sign-in failed.
     RunSummary RunScheduled(RunObserver& observer);
 
@@ -150,6 +152,8 @@ public:
     // the user's command or the sign-in ends, and ScheduledRunDue follows.
     bool RequestScheduledRun();
     bool UserBusy() const { return commands_ > 0; }
+    // The newest run as the history holds it; none before the first.
+    const std::optional<RunRecord>& LastRun() const { return lastRun_; }
 
     AppServices& Services() { return services_; }
     RunEngine& Engine() { return engine_; }
@@ -189,10 +193,13 @@ Q_SIGNALS:
     void ListReplaced();
     // A scheduled run that waited for the user may start now.
     void ScheduledRunDue();
+    // A run ended and went to the history (LastRun holds it).
+    void RunRecorded();
 
 private:
     class TraceRelay;
-    RunSummary RunThroughList(int which, RunObserver& observer, bool planOnly);
+    RunSummary RunThroughList(int which, RunObserver& observer, RunKind kind, StartedBy by);
+    void Record(const RunRecord& run);
     bool ReplaceConfirmed(const ConfirmReplace& confirm, SignInResult& result);
     void EndCommand();
 
@@ -208,6 +215,7 @@ private:
     int current_ = -1;
     int commands_ = 0;
     bool runWaiting_ = false;
+    std::optional<RunRecord> lastRun_;
 };
 
 } // namespace quorvel

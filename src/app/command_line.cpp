@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/health/history_report.h"
 #include "support/transfer_rate.h"
 
 #include <QCommandLineParser>
@@ -19,6 +20,28 @@ bool IsScheduleSwitch(const QString& argument) {
     return argument.compare(QLatin1String("/S"), Qt::CaseInsensitive) == 0;
 }
 
+// The N of "--history N": a whole number of runs, at least 1.
+bool TakeRunCount(const QString& argument, CommandLine& line) {
+    bool ok = false;
+    const int count = argument.toInt(&ok);
+    if (!ok) return false;
+    if (count < 1) line.error = QStringLiteral("--history takes a number of runs of at least 1.");
+    line.history = count;
+    return true;
+}
+
+QString Conflicts(const CommandLine& line) {
+    if ((line.dryRun || line.quiet) && !line.runAll)
+        return QStringLiteral("--dry-run and --quiet go with --run-all.");
+    const int commands = int(line.runAll) + int(line.status) + int(line.history.has_value());
+    if (commands > 1) return QStringLiteral("--run-all, --status and --history go alone.");
+    if (line.json && !line.status && !line.history)
+        return QStringLiteral("--json goes with --status or --history.");
+    if ((line.status || line.history) && line.scheduled)
+        return QStringLiteral("/S starts the window; --status and --history print and end.");
+    return {};
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -31,10 +54,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption quiet(QStringLiteral("quiet"));
     const QCommandLineOption caFile(QStringLiteral("ca-file"), {}, QStringLiteral("FILE"));
     const QCommandLineOption limitRate(QStringLiteral("limit-rate"), {}, QStringLiteral("RATE"));
+    const QCommandLineOption status(QStringLiteral("status"));
+    const QCommandLineOption history(QStringLiteral("history"));
+    const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption encipher(QStringLiteral("encipher"), {}, QStringLiteral("TEXT"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({home, caFile, limitRate, runAll, dryRun, quiet, encipher, help, version});
+    parser.addOptions({home, caFile, limitRate, runAll, dryRun, quiet, status, history, json,
+                       encipher, help, version});
     for (const char* name : kQtValueOptions)
         parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("VALUE")));
     for (const char* name : kQtSwitches)
@@ -47,7 +74,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         line.error = parser.errorText();
         return line;
     }
+    const bool historySet = parser.isSet(history);
+    if (historySet) line.history = kDefaultHistoryRuns;
+    bool counted = false;
     for (const QString& argument : parser.positionalArguments()) {
+        if (historySet && !counted && TakeRunCount(argument, line)) {
+            counted = true;
+            continue;
+        }
         if (!IsScheduleSwitch(argument)) {
             line.error = QStringLiteral("Unknown argument '%1'.").arg(argument);
             return line;
@@ -71,8 +105,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(encipher)) line.encipher = parser.value(encipher);
     line.help = parser.isSet(help);
     line.version = parser.isSet(version);
-    if ((line.dryRun || line.quiet) && !line.runAll)
-        line.error = QStringLiteral("--dry-run and --quiet go with --run-all.");
+    line.status = parser.isSet(status);
+    line.json = parser.isSet(json);
+    if (line.error.isEmpty()) line.error = Conflicts(line);
     return line;
 }
 
@@ -84,6 +119,8 @@ QString UsageText(const QString& version) {
                "Usage: quorvel [/S] [--home DIR] [--ca-file FILE] [--limit-rate RATE]\n"
                "       quorvel --run-all [--home DIR] [--ca-file FILE] [--limit-rate RATE]\n"
                "                         [--dry-run] [--quiet]\n"
+               "       quorvel --status [--json] [--home DIR]\n"
+               "       quorvel --history [N] [--json] [--home DIR]\n"
                "       quorvel --encipher TEXT | --version | --help\n"
                "\n"
                "  /S               start minimised and work on the schedule\n"
@@ -102,6 +139,12 @@ QString UsageText(const QString& version) {
                "  --dry-run        with --run-all: print what each file would do, move\n"
                "                   nothing\n"
                "  --quiet          with --run-all: print only the failures\n"
+               "  --status         print each station's health without touching the network:\n"
+               "                   last record, age, typical interval, gaps, last run, the\n"
+               "                   latest values; the stations are the files of the latest\n"
+               "                   run of all files (see Exit codes of --status)\n"
+               "  --history [N]    print the latest N runs (10) of the run history\n"
+               "  --json           with --status or --history: print JSON\n"
                "  --encipher TEXT  print TEXT enciphered for line 3 of a configuration file\n"
                "  --version        print the version\n"
                "  --help           print this text\n"
@@ -111,7 +154,17 @@ QString UsageText(const QString& version) {
                "  1  at least one file failed\n"
                "  2  it could not start (bad arguments, no file list, login failed,\n"
                "     folders unusable)\n"
-               "  3  another run holds the run lock of the program folder\n")
+               "  3  another run holds the run lock of the program folder\n"
+               "\n"
+               "Exit codes of --status (as monitoring plugins use them):\n"
+               "  0  every station is fine\n"
+               "  1  a station is late (its age passes three typical intervals and the\n"
+               "     time between runs) or its last run failed\n"
+               "  2  a station is silent (nothing for longer than the setting\n"
+               "     AlertSilentAfter, e.g. \"2 days\"; off by default)\n"
+               "  3  the status could not be read (no run yet, a data file missing, empty,\n"
+               "     without dates or with dates out of order)\n"
+               "--run-all prints a line per silent station after its summary.\n")
         .arg(version);
 }
 

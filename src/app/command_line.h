@@ -2,6 +2,8 @@
 // The program's command line, read by one parser:
 //   quorvel [/S] [--home DIR] [--ca-file FILE] [--limit-rate RATE]   the window
 //   quorvel --run-all [--home DIR] [--ca-file FILE] [--limit-rate RATE] [--dry-run] [--quiet]
+//   quorvel --status [--json] [--home DIR]
+//   quorvel --history [N] [--json] [--home DIR]
 //   quorvel --encipher TEXT | --version | --help
 // "/S" may stand anywhere, in any letter case. Qt's own window options
 // (-platform, -style, ...) are let through to the window. Anything else is a
@@ -22,6 +24,9 @@ struct CommandLine {
     bool runAll = false;
     bool dryRun = false;
     bool quiet = false;
+    bool status = false;
+    std::optional<int> history; // the runs --history prints
+    bool json = false;
     std::optional<QString> encipher;
     bool help = false;
     bool version = false;

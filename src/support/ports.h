@@ -79,10 +79,11 @@ private:
 
 // Every wait of the program takes its length from here, so tests can shorten them.
 struct WaitLengths {
-    std::chrono::milliseconds replyGap{10000};  // silence that ends a wait for a reply
-    std::chrono::milliseconds messageBox{5000}; // self-closing message box
-    std::chrono::milliseconds firstTick{60000}; // scheduler's first tick after start
-    std::chrono::milliseconds tick{10000};      // scheduler's later ticks
+    std::chrono::milliseconds replyGap{10000};      // silence that ends a wait for a reply
+    std::chrono::milliseconds messageBox{5000};     // self-closing message box
+    std::chrono::milliseconds firstTick{60000};     // scheduler's first tick after start
+    std::chrono::milliseconds tick{10000};          // scheduler's later ticks
+    std::chrono::milliseconds statusRefresh{60000}; // the Stations view reads its files again
     // The first pause before a transient failure is tried again; each later
     // one doubles it (support/retry_policy.h).
     std::chrono::milliseconds retryPause{1000};

@@ -8,14 +8,18 @@
 namespace quorvel {
 namespace {
 
-// The switches a line set, as letters: S (scheduled), R (run all), D (dry run), Q (quiet).
+// The switches a line set, as letters: S (scheduled), R (run all), D (dry run), Q (quiet),
+// T (status), J (json), H and the count (history).
 std::string Switches(const CommandLine& line) {
     std::string out;
     for (const auto& [on, letter] : {std::pair{line.scheduled, 'S'},
                                      {line.runAll, 'R'},
                                      {line.dryRun, 'D'},
-                                     {line.quiet, 'Q'}})
+                                     {line.quiet, 'Q'},
+                                     {line.status, 'T'},
+                                     {line.json, 'J'}})
         if (on) out += letter;
+    if (line.history) out += 'H' + std::to_string(*line.history);
     return out;
 }
 
@@ -46,6 +50,16 @@ TEST(CommandLineTest, ReadsTheFormsAndRefusesTheRest) {
         {{"--limit-rate", "K"}, false},
         {{"--limit-rate", "99999999999G"}, false},
         {{"-platform", "offscreen", "-style", "fusion"}, true}, // Qt's own pass through
+        {{"--status", "--json", "--home", "/q"}, true, "TJ", "/q"},
+        {{"--history"}, true, "H10"},
+        {{"--history", "3", "--json"}, true, "JH3"},
+        {{"--history", "0"}, false},
+        {{"--history", "3", "4"}, false},
+        {{"--status", "3"}, false},
+        {{"--json"}, false},
+        {{"--status", "--history"}, false},
+        {{"--run-all", "--status"}, false},
+        {{"--status", "/S"}, false},
         {{"--run-al"}, false},
         {{"files.txt"}, false},
         {{"--home"}, false},

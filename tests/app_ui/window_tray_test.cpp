@@ -5,6 +5,7 @@
 
 #include "app/run/run_engine.h"
 #include "app/ui/schedule_panel.h"
+#include "app/ui/stations_view.h"
 #include "app/ui/window_tray.h"
 #include "support/ini_store.h"
 #include "support/program_home.h"
@@ -74,6 +75,50 @@ TEST_F(WindowTrayTest, CloseKeepsRunningInTheTraySaysSoOnceAndQuitEndsIt) {
     EXPECT_TRUE(home.Read("files.txt").contains("~Edited~"));
     EXPECT_FALSE(Tray().Shown());
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+}
+
+// The Stations tab lists the active records, and the tray tells each silence
+// once: again only after the station has spoken in between.
+TEST_F(WindowTrayTest, TheStationsTabListsActiveRecordsAndTellsEachSilenceOnce) {
+    UserMaintainsList();
+    Setting("AlertSilentAfter", "1d");
+    WriteList({" 1 ~1~Site~site.csv~1~0~0~0~0~1~0~~~0", " 2 ~0~Idle~idle.csv~1~0~0~0~0~1~0~~~0"});
+    const QByteArray records = "2024-10-30 10:00:00,1.5\r\n2024-10-30 10:10:00,2.5\r\n";
+    home.Write("site.csv", records);
+    Start();
+    Pump();
+    auto* view = window->findChild<StationsView*>("StationsView");
+    ASSERT_NE(view, nullptr);
+    const StationsModel& model = view->Model();
+    auto silences = [this] { return Tray().Notices().filter("Silent: Site").size(); };
+    auto age = [&] { return model.data(model.index(0, StationsModel::kAge), Qt::DisplayRole); };
+    struct Step {
+        const char* what;
+        QByteArray file;
+        qint64 advance; // seconds
+        const char* ageHas;
+        int silences;
+    };
+    const Step steps[] = {
+        {"silent for two days at the start", records, 0, "(silent)", 1},
+        {"a minute later: still the same silence", records, 60, "(silent)", 1},
+        {"a record arrives", records + "2024-11-01 10:20:00,3\r\n", 0, "00:01", 1},
+        {"silent again a day later", records + "2024-11-01 10:20:00,3\r\n", 86400 + 60, "(silent)",
+         2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        home.Write("site.csv", s.file);
+        clock.AdvanceSeconds(s.advance);
+        view->Refresh();
+        ASSERT_EQ(model.rowCount(), 1); // "Idle" takes no part in runs
+        EXPECT_TRUE(age().toString().contains(s.ageHas)) << age().toString().toStdString();
+        EXPECT_EQ(silences(), s.silences);
+    }
+    const auto points =
+        model.data(model.index(0, StationsModel::kTrend), StationsModel::kSeriesRole)
+            .value<QList<QPointF>>();
+    EXPECT_EQ(points.size(), 3);
 }
 
 } // namespace

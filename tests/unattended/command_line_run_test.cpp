@@ -12,6 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -52,7 +55,17 @@ QByteArray Records(int from, int count) {
     return bytes;
 }
 
+// Records a minute apart, the last one `ago` seconds before now.
+QByteArray RecentRecords(int count, int ago) {
+    const QDateTime last = QDateTime::currentDateTime().addSecs(-ago);
+    QByteArray bytes;
+    for (int i = count - 1; i >= 0; --i)
+        bytes += last.addSecs(-60LL * i).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + ",7\r\n";
+    return bytes;
+}
+
 const QByteArray kSite = Record(1, "Site 1", "site1.dat", 1, 1, 1);
+const QByteArray kOld = Record(5, "Old", "old.dat", 1, 1, 1);
 const QByteArray kWeather = Record(2, "Weather", "weather.csv", 0, 0, 1);
 const QByteArray kMissing = Record(3, "Missing", "missing.dat", 0, 0, 1);
 const QByteArray kNotes = Record(4, "Notes", "notes.csv", 0, 0, 0, 2);
@@ -309,6 +322,63 @@ TEST_F(CommandLineRunTest, ARunKilledInTheMiddleOfAnAppendLosesAndRepeatsNoRecor
     EXPECT_EQ(local.size(), all.size());
     EXPECT_TRUE(local == all) << "the data file differs from the service's";
     EXPECT_FALSE(QFileInfo::exists(note));
+}
+
+TEST_F(CommandLineRunTest, HistoryAndStatusTellWhatArrivedAndWhichStationIsLateOrSilent) {
+    auto states = [this] {
+        const auto status = cli.Run({"--status", "--json"});
+        QStringList out{QString::number(status.code)};
+        for (const QJsonValue s :
+             QJsonDocument::fromJson(status.out.toUtf8())["stations"].toArray())
+            out << s["name"].toString() + "=" + s["state"].toString();
+        return out.join(' ');
+    };
+    EXPECT_EQ(states(), "3") << "no run yet: no stations";
+
+    const QByteArray recent = RecentRecords(5, 90);
+    service.PlaceFile("ann", "site1.dat", recent);
+    service.PlaceFile("ann", "old.dat", Records(0, 3));
+    ServeList({kSite, kMissing});
+    EXPECT_EQ(cli.Run({"--run-all"}).code, 1);
+    const auto json = cli.Run({"--history", "--json"});
+    EXPECT_EQ(json.code, 0) << json.err.toStdString();
+    const QJsonArray runs = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(runs.size(), 1) << json.out.toStdString();
+    EXPECT_EQ(runs[0]["by"].toString(), "command line");
+    const QJsonArray files = runs[0]["files"].toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0]["down"].toString(), "whole file");
+    EXPECT_EQ(files[0]["bytes"].toInteger(), QFileInfo(Data("site1.dat")).size());
+    EXPECT_FALSE(files[1]["ok"].toBool());
+    EXPECT_TRUE(files[1]["reason"].toString().contains("missing.dat"));
+    // A missing file whose run failed is worse than unreadable: the run failed.
+    EXPECT_EQ(states(), "1 Site 1=fine Missing=missing");
+
+    service.PlaceFile("ann", "site1.dat", recent + RecentRecords(1, 30));
+    ServeList({kSite, kOld});
+    auto run = cli.Run({"--run-all"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.OutLines().size(), 3) << "no silent lines while the alert is off";
+    EXPECT_EQ(states(), "1 Site 1=fine Old=late");
+    const auto text = cli.Run({"--history", "1"});
+    EXPECT_EQ(text.code, 0);
+    ExpectLines(text.OutLines(),
+                {R"(\S+ \S+  command line  all files  \S+  2 file\(s\), 0 failed)",
+                 "    Site 1: 1 new record in .*", "    Old: whole file down \\(69 b\\) in .*"});
+
+    Settings({{"AlertSilentAfter", "2 days"}});
+    run = cli.Run({"--run-all", "--quiet"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    ExpectLines(run.OutLines(), {R"(Silent: Old has sent nothing for \d+ days \d\d:\d\d )"
+                                 R"(\(last record 1 Nov 2024 00:02:00\))"});
+    EXPECT_EQ(states(), "2 Site 1=fine Old=silent");
+    const auto table = cli.Run({"--status"});
+    EXPECT_EQ(table.code, 2);
+    ExpectLines(table.OutLines(),
+                {"STATE +STATION +LAST RECORD +AGE +INTERVAL +GAPS +LAST RUN +VALUES",
+                 "fine +Site 1 .* 00:01:00 +none +no new records +7",
+                 "silent +Old +1 Nov 2024 00:02:00 .* 00:01:00 +none +no new "
+                 "records +2"});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/ui/route_view.h"
 #include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
+#include "app/ui/stations_view.h"
 #include "app/ui/window_displays.h"
 #include "app/ui/window_tray.h"
 #include "support/program_home.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace quorvel {
 
@@ -90,6 +92,10 @@ frm_WebDataClient::frm_WebDataClient(std::unique_ptr<Client> own, Client* shown,
     c_.Frame_UserLocationID->installEventFilter(this);
     client_.SetTrace(this);
     tray_ = std::make_unique<WindowTray>(*this, *scheduler_, *run_);
+    auto* stations = new StationsView(client_, c_.SSTab1);
+    c_.SSTab1->addTab(stations, QStringLiteral("Stations"));
+    connect(stations, &StationsView::Silent, tray_.get(), &WindowTray::Notify);
+    QTimer::singleShot(0, stations, &StationsView::Refresh); // once the list is loaded
     ConnectHandlers();
     ConnectClient();
     ConnectSessionEnd();

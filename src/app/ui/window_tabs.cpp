@@ -1,5 +1,6 @@
 // The pages "Main", "Folders", "New Season" and "Options" of the tab strip.
 
+#include "app/ui/alert_age_row.h"
 #include "app/ui/limit_rate_row.h"
 #include "app/ui/window_controls.h"
 
@@ -178,6 +179,7 @@ QWidget* BuildOptionsTab(WindowControls& c) {
     grid->setColumnStretch(1, 1);
     layout->addWidget(c.Frame_WebDetails);
     layout->addLayout(MakeLimitRateRow(page));
+    layout->addLayout(MakeAlertAgeRow(page));
     layout->addStretch(1);
     return page;
 }

@@ -91,6 +91,13 @@ bool WindowTray::KeepRunningOnClose() {
     return true;
 }
 
+void WindowTray::Notify(const QString& text) {
+    notices_ << text;
+    if (shown_)
+        icon_.showMessage(QString::fromLatin1(frm_WebDataClient::kApplicationTitle), text,
+                          QSystemTrayIcon::Warning);
+}
+
 void WindowTray::ShowWindow() {
     window_.showNormal();
     window_.raise();

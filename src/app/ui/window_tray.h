@@ -43,6 +43,8 @@ public:
     bool KeepRunningOnClose();
     // The window closed for good: the icon goes, and the program ends with it.
     void Closed();
+    // A notice in the tray where there is one; always among Notices().
+    void Notify(const QString& text);
     // The notices shown so far (the tray's balloon messages).
     const QStringList& Notices() const { return notices_; }
 

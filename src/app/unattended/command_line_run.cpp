@@ -1,6 +1,7 @@
 #include "app/unattended/command_line_run.h"
 
 #include "app/client.h"
+#include "app/health/status_report.h"
 #include "app/run/run_engine.h"
 #include "app/run/run_lock.h"
 #include "app/run/scheduler.h"
@@ -254,7 +255,7 @@ int CommandLineRun::RunAll(Client& client, LocalSettings& settings) {
     WriteLogFile(QStringLiteral("Run of all files from the command line: ") +
                  client.Files().LoadedFile);
     LinePrinter printer(out_, options_.quiet);
-    const RunSummary summary = client.RunAll(printer);
+    const RunSummary summary = client.RunAll(printer, StartedBy::kCommandLine);
     if (summary.lockHeld) return kLockHeld;
     if (!summary.ran) return CouldNotStart(QStringLiteral("The folders cannot be used"));
     const bool saved = client.SaveSchedule(settings);
@@ -264,6 +265,11 @@ int CommandLineRun::RunAll(Client& client, LocalSettings& settings) {
                                .arg(summary.processed - summary.failed)
                                .arg(summary.failed);
     if (!options_.quiet) out_ << result << Qt::endl;
+    // Stations that sent nothing for the alert age, whatever the run's result.
+    for (const QString& line : client.LastRun() ? SilentLines(*client.LastRun()) : QStringList()) {
+        out_ << line << Qt::endl;
+        WriteLogFile(line);
+    }
     WriteLogFile(QStringLiteral("Run of all files from the command line ended. ") + result);
     return summary.failed > 0 || !saved ? kSomeFailed : kAllDone;
 }
