@@ -115,12 +115,21 @@ void DroppedConnections(benchmark::State& state) {
 // Bytes counted over time: (milliseconds since the start, bytes so far).
 using Samples = std::vector<std::pair<qint64, std::int64_t>>;
 
-// The bytes at a time (the last sample at or before it).
-std::int64_t BytesAt(const Samples& samples, qint64 ms) {
-    std::int64_t bytes = 0;
-    for (const auto& [when, value] : samples)
-        if (when <= ms) bytes = value;
-    return bytes;
+// The bytes at a time, on the straight line between the samples around it:
+// the progress display is told of a slow download only every few seconds, so
+// holding the last sample would make the windows' rates jump with the samples.
+double BytesAt(const Samples& samples, qint64 ms) {
+    double before_ms = 0, before_bytes = 0;
+    for (const auto& [when, value] : samples) {
+        if (when >= ms) {
+            if (double(when) == before_ms) return double(value);
+            return before_bytes + (double(value) - before_bytes) * double(ms - before_ms) /
+                                      double(when - before_ms);
+        }
+        before_ms = double(when);
+        before_bytes = double(value);
+    }
+    return before_bytes;
 }
 
 // The lowest and highest rate of every 10-second window (starting each half
@@ -136,6 +145,9 @@ void CountWindows(benchmark::State& state, const Samples& samples, qint64 cap) {
     }
     state.counters["lowest_ratio"] = lowest;
     state.counters["highest_ratio"] = highest;
+    // The whole transfer's rate, which sparse samples cannot distort.
+    state.counters["average_ratio"] =
+        end > 0 ? double(samples.back().second) * 1000.0 / (double(end) * double(cap)) : 0;
 }
 
 // A download under the cap, watched through its progress.
@@ -147,9 +159,12 @@ public:
     void Show(std::int64_t value, const QString&) override {
         samples.push_back({clock.elapsed(), value});
     }
-    void Finish() override {}
+    // The end of the download is a sample too: without it the last seconds
+    // of a slow transfer fall outside every window.
+    void Finish() override { finished = clock.isValid() ? clock.elapsed() : 0; }
     QElapsedTimer clock;
     Samples samples;
+    qint64 finished = 0;
 };
 
 void CapHolds(benchmark::State& state) {
@@ -171,6 +186,7 @@ void CapHolds(benchmark::State& state) {
             state.SkipWithError(qPrintable(session.LastError()));
     }
     quorvel::TransferRate::Set(0);
+    if (watch.finished > 0) watch.samples.push_back({watch.finished, size});
     CountWindows(state, watch.samples, cap);
 }
 

@@ -45,6 +45,7 @@ for kb, label in ((64, "64k"), (1024, "1m")):
         cap = runs["%s/%d/iterations:1" % (bench, kb)]
         print("transfer_cap_%s_%s_lowest_ratio: %.3f x" % (kind, label, cap["lowest_ratio"]))
         print("transfer_cap_%s_%s_highest_ratio: %.3f x" % (kind, label, cap["highest_ratio"]))
+        print("transfer_cap_%s_%s_average_ratio: %.3f x" % (kind, label, cap["average_ratio"]))
 ftps = runs["ftps_vsftpd/iterations:1"]
 print("transfer_ftps_vsftpd_failures: %d" % ftps["failed"])
 print("transfer_ftps_vsftpd_refused_reuse: %d" % ftps["refused_reuse"])
