@@ -191,7 +191,6 @@ void FtpSession::ConfigureHandle() {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WaitSeconds());
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
 }
@@ -228,6 +227,7 @@ bool FtpSession::Perform(const QString& remote, bool ignoreNotFound) {
         curl, CURLOPT_URL,
         (remote.isEmpty() ? FtpServerUrl(server_) : FtpFileUrl(server_, remote)).constData());
     pacer_.Start(); // a cap changed in the Options tab counts from the next call
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, pacer_.ReadSize());
     errorBuffer_[0] = '\0';
     localError_.clear();
     localWriteFailed_ = false;

@@ -7,6 +7,9 @@
 namespace quorvel {
 
 namespace {
+// Uncapped, large reads keep a fast link busy with few calls.
+constexpr long kUncappedRead = 512 * 1024;
+
 // The most a transfer may take at once: a tenth of a second of the cap, and
 // at least one piece of curl's (it hands a download over in pieces of 16 KB).
 qint64 Burst(qint64 cap) {
@@ -58,6 +61,11 @@ bool RatePacer::MayContinue() {
     if (credit_ <= 0) return false;
     paused_ = false;
     return true;
+}
+
+long RatePacer::ReadSize() const {
+    if (cap_ <= 0) return kUncappedRead;
+    return static_cast<long>(std::min<qint64>(Burst(cap_), kUncappedRead));
 }
 
 long RatePacer::WaitMs() {

@@ -36,6 +36,10 @@ public:
     bool MayContinue();
     // Milliseconds until a paused transfer may go on.
     long WaitMs();
+    // How much curl may read from the socket at once. A pause stops curl
+    // handing data over, not reading it: with a buffer of half a megabyte a
+    // capped download drew seconds' worth off the link in one read.
+    long ReadSize() const;
 
 private:
     void Refill();

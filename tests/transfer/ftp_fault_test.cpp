@@ -419,14 +419,17 @@ TEST_F(FtpIdleTest, BrokenUploadOfALargeFileContinuesByAppending) {
 }
 
 // The cap holds a download to its rate (less curl's first burst); without
-// one the file comes at once. Each case is a fresh connection.
+// one the file comes at once. Under the cap no read draws more than a few
+// pieces off the link at once (a read of half a megabyte took seconds' worth).
+// Each case is a fresh connection.
 TEST_F(FtpIdleTest, DownloadKeepsToTheBandwidthCap) {
     struct Case {
         qint64 cap;
         qint64 lowestMs;
         qint64 highestMs;
+        std::int64_t largestStep;
     };
-    const Case cases[] = {{0, 0, 700}, {256 << 10, 700, 3000}};
+    const Case cases[] = {{0, 0, 700, remote.size()}, {256 << 10, 700, 3000, 64 << 10}};
     StartPeer("[]");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cap);
@@ -440,6 +443,12 @@ TEST_F(FtpIdleTest, DownloadKeepsToTheBandwidthCap) {
         EXPECT_EQ(ReadBytes(local), remote);
         EXPECT_GE(elapsed, c.lowestMs);
         EXPECT_LE(elapsed, c.highestMs);
+        std::int64_t largest = 0, before = 0;
+        for (const auto& step : progress.steps) {
+            largest = std::max(largest, step.value - before);
+            before = step.value;
+        }
+        EXPECT_LE(largest, c.largestStep);
     }
     TransferRate::Set(0);
 }
