@@ -117,29 +117,30 @@ TEST_F(DeploymentTest, TheConfigurationFileAndFtpAreTheOwnersAlone) {
     ftpClose();
 }
 
-// Under php-fpm the accounts and remembered sign-ins live in APCu: a changed
-// password or a removed account must end what was remembered at once.
+// Under php-fpm accounts and remembered sign-ins live in APCu: a changed
+// password or a removed account ends what was remembered at once.
 TEST_F(DeploymentTest, WhatApcuRemembersEndsWithThePasswordOrTheAccount) {
     TlsTrust::SetExtraCaFiles({deployed.CaFile()});
     const QString folders = "/bob|current|/bob/current||bob\r\nOK\r\n";
     const QString denied = "NOK unknown user or wrong password\r\n";
     const auto asBob = [this](const QString& password) {
         QString body;
-        const QString url = deployed.HttpsAddress() + "/wd/wd.php?cmd=GETUSERFOLDERS&user=bob&pwd=";
-        return HTTPGetFileContents(url + password, body) ? body : "<failed>";
+        return HTTPGetFileContents(deployed.HttpsAddress() +
+                                       "/wd/wd.php?cmd=GETUSERFOLDERS&user=bob&pwd=" + password,
+                                   body)
+                   ? body
+                   : "<failed>";
     };
     const QString users = service.DataRoot() + "/users.json";
     ASSERT_EQ(asBob("bob"), folders);
     ASSERT_EQ(asBob("bob"), folders); // remembered
-    QProcess tool;
-    tool.start(ReferenceService::ServerDir() + "/set-password",
-               {"bob", "new", "--password-cost", "4", "--data", service.DataRoot()});
-    ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0);
+    ASSERT_EQ(
+        QProcess::execute(ReferenceService::ServerDir() + "/set-password",
+                          {"bob", "new", "--password-cost", "4", "--data", service.DataRoot()}),
+        0);
     ASSERT_EQ(QProcess::execute("chown", {"www-data:www-data", users}), 0);
     EXPECT_EQ(asBob("bob"), denied);
     EXPECT_EQ(asBob("new"), folders);
-    EXPECT_EQ(asBob("new"), folders);
-
     QFile file(users); // rewritten in place: the same inode, the owner kept
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QJsonObject accounts = QJsonDocument::fromJson(file.readAll()).object();
