@@ -128,33 +128,37 @@ function load_users(string $root): array
 // is kept in APCu on its own, so that a request copies one account out of the
 // shared memory rather than all of them: a service of thousands of users costs
 // each request the same as one of ten. The first worker to meet a new version
-// of the file stores them all; an unknown user (who pays a password check
-// anyway) reads the file.
+// of the file stores them all, then marks the version complete: from then on
+// an unknown user is known to be unknown without reading the file, and costs
+// what a known one does. (APCu drops entries that have not expired only by
+// clearing the whole cache, the mark with them.)
 /** @return array<string,mixed>|null */
 function load_account(string $root, string $name): ?array
 {
     $path = users_file($root);
     $version = cache_version($path);
-    if ($version !== null) {
-        $account = apcu_fetch('quorvel:account:' . $version . ':' . $name, $found);
-        if ($found && is_array($account)) {
-            return $account;
-        }
+    if ($version === null) {
+        $account = read_json($path)[$name] ?? null;
+        return is_array($account) ? $account : null;
+    }
+    $prefix = 'quorvel:account:' . $version . ':';
+    $account = apcu_fetch($prefix . $name, $found);
+    if ($found || apcu_exists('quorvel:accounts:' . $version)) {
+        return is_array($account) ? $account : null;
     }
     $users = read_json($path);
-    $account = is_array($users[$name] ?? null) ? $users[$name] : null;
-    if ($version !== null) {
-        $entries = [];
-        // After an eviction only the account asked for goes back.
-        $all = apcu_add('quorvel:accounts:' . $version, true, 3600);
-        foreach ($all ? $users : [$name => $account] as $user => $value) {
-            if (is_array($value)) {
-                $entries['quorvel:account:' . $version . ':' . $user] = $value;
-            }
+    $entries = [];
+    foreach ($users as $user => $value) {
+        if (is_array($value)) {
+            $entries[$prefix . $user] = $value;
         }
-        apcu_store($entries, null, 3600);
     }
-    return $account;
+    // The mark goes only after every account, and ends before them.
+    if (apcu_store($entries, null, 3600) === []) {
+        apcu_store('quorvel:accounts:' . $version, true, 3000);
+    }
+    $account = $users[$name] ?? null;
+    return is_array($account) ? $account : null;
 }
 
 // Every setting of site.json in the type of its default; under php-fpm kept in
