@@ -95,35 +95,93 @@ function write_file_atomically(string $path, string $text, int $mode): void
     }
 }
 
-// The accounts; under php-fpm decoded once per version of the file and kept in
-// APCu, so that a service of thousands of users does not decode them all for
-// every request. The tools replace the file by renaming, which changes its inode.
+// The version of a file for the APCu caches below, or null where APCu is off
+// (the tools, PHP's built-in web server) or the file is missing. The tools
+// replace the files by renaming, which changes the inode.
+function cache_version(string $path): ?string
+{
+    if (!function_exists('apcu_enabled') || !apcu_enabled()) {
+        return null;
+    }
+    $stat = @stat($path);
+    return $stat === false ? null : $path . ':' . $stat['ino'] . ':' . $stat['mtime'] . ':' . $stat['ctime'] . ':' . $stat['size'];
+}
+
+// The accounts; under php-fpm decoded once per version of the file and kept in APCu.
 /** @return array<string,array<string,mixed>> */
 function load_users(string $root): array
 {
     $path = users_file($root);
-    $stat = function_exists('apcu_enabled') && apcu_enabled() ? @stat($path) : false;
-    if ($stat === false) {
+    $version = cache_version($path);
+    if ($version === null) {
         return read_json($path);
     }
-    $key = 'quorvel:users:' . $path . ':' . $stat['ino'] . ':' . $stat['mtime'] . ':' . $stat['ctime'] . ':' . $stat['size'];
-    $users = apcu_fetch($key, $found);
+    $users = apcu_fetch('quorvel:users:' . $version, $found);
     if (!$found || !is_array($users)) {
         $users = read_json($path);
-        apcu_store($key, $users, 3600);
+        apcu_store('quorvel:users:' . $version, $users, 3600);
     }
     return $users;
 }
 
-// Every setting of site.json in the type of its default.
+// One user's account, or null for an unknown user. Under php-fpm every account
+// is kept in APCu on its own, so that a request copies one account out of the
+// shared memory rather than all of them: a service of thousands of users costs
+// each request the same as one of ten. The first worker to meet a new version
+// of the file stores them all, then marks the version complete: from then on
+// an unknown user is known to be unknown without reading the file, and costs
+// what a known one does. (APCu drops entries that have not expired only by
+// clearing the whole cache, the mark with them.)
+/** @return array<string,mixed>|null */
+function load_account(string $root, string $name): ?array
+{
+    $path = users_file($root);
+    $version = cache_version($path);
+    if ($version === null) {
+        $account = read_json($path)[$name] ?? null;
+        return is_array($account) ? $account : null;
+    }
+    $prefix = 'quorvel:account:' . $version . ':';
+    $account = apcu_fetch($prefix . $name, $found);
+    if ($found || apcu_exists('quorvel:accounts:' . $version)) {
+        return is_array($account) ? $account : null;
+    }
+    $users = read_json($path);
+    $entries = [];
+    foreach ($users as $user => $value) {
+        if (is_array($value)) {
+            $entries[$prefix . $user] = $value;
+        }
+    }
+    // The mark goes only after every account, and ends before them.
+    if (apcu_store($entries, null, 3600) === []) {
+        apcu_store('quorvel:accounts:' . $version, true, 3000);
+    }
+    $account = $users[$name] ?? null;
+    return is_array($account) ? $account : null;
+}
+
+// Every setting of site.json in the type of its default; under php-fpm kept in
+// APCu per version of the file.
 /** @return array<string,mixed> */
 function load_site(string $root): array
 {
-    $site = array_intersect_key(read_json($root . '/site.json'), SITE_DEFAULTS) + SITE_DEFAULTS;
+    $path = $root . '/site.json';
+    $version = cache_version($path);
+    if ($version !== null) {
+        $site = apcu_fetch('quorvel:site:' . $version, $found);
+        if ($found && is_array($site)) {
+            return $site;
+        }
+    }
+    $site = array_intersect_key(read_json($path), SITE_DEFAULTS) + SITE_DEFAULTS;
     foreach (SITE_DEFAULTS as $key => $default) {
         $value = is_scalar($site[$key]) ? $site[$key] : $default;
         settype($value, gettype($default));
         $site[$key] = $value;
+    }
+    if ($version !== null) {
+        apcu_store('quorvel:site:' . $version, $site, 3600);
     }
     return $site;
 }
@@ -134,16 +192,15 @@ function save_site(string $root, array $site): void
     write_json($root . '/site.json', array_intersect_key($site + SITE_DEFAULTS, SITE_DEFAULTS));
 }
 
-// The account of a user whose password matches, else null. An unknown user
-// costs the same time as a wrong password.
-/** @param array<string,array<string,mixed>> $users */
-function authenticate(array $users, string $name, string $password): ?array
+// The account (of the user named, null when unknown) when the password
+// matches, else null. An unknown user costs the same time as a wrong password.
+/** @param array<string,mixed>|null $account @return array<string,mixed>|null */
+function authenticate(?array $account, string $name, string $password): ?array
 {
     static $dummy = '$2y$10$/U2IjLFrIuZASOnceo3mhOdhf1pkhsf/SmgCaQpJPfJ/gebXc0mvu';
-    $account = $users[$name] ?? null;
-    $hash = is_array($account) && is_string($account['password_hash'] ?? null) ? $account['password_hash'] : $dummy;
+    $hash = is_string($account['password_hash'] ?? null) ? $account['password_hash'] : $dummy;
     $matches = password_verify($password, $hash);
-    return $matches && is_array($account) && $name !== '' ? $account : null;
+    return $matches && $account !== null && $name !== '' ? $account : null;
 }
 
 // The PBKDF2 form shared with the FTP server: "pbkdf2-sha256$ROUNDS$SALT$HASH".

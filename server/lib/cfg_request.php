@@ -56,7 +56,7 @@ function is_owner(string $root, array $site, string $name, array $server): bool
         return false;
     }
     [$user, $password] = $credentials;
-    $account = sign_in_gate($root, $site)->signIn(load_users($root), $user, $password, client_address($server));
+    $account = sign_in_gate($root, $site)->signIn(load_account($root, $user), $user, $password, client_address($server));
     return $account !== null && hash_equals($name, $user);
 }
 

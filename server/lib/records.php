@@ -276,7 +276,9 @@ function last_line_end_at_end(string $text): int
 
 // The last non-empty whole line of a file, read backwards from its end (a last
 // line still being written is not one yet); '' when there is none, null when
-// the line is longer than the line limit.
+// the line is longer than the line limit. One read of the file's tail answers
+// nearly every file; a longer last line or a long run of line ends at the end
+// is read back piece by piece.
 function last_line(string $path): ?string
 {
     $stream = fopen($path, 'rb');
@@ -284,39 +286,70 @@ function last_line(string $path): ?string
         throw new \RuntimeException('cannot open');
     }
     try {
-        $end = whole_lines_end($stream, fstat($stream)['size']); // not filesize(): PHP caches that
-        // Skip the line ends at the end of the file.
-        while ($end > 0) {
-            $start = max(0, $end - 4096);
-            fseek($stream, $start);
-            $block = (string) fread($stream, $end - $start);
-            $kept = rtrim($block, "\r\n");
-            $end = $start + strlen($kept);
-            if ($kept !== '') {
-                break;
-            }
+        $size = fstat($stream)['size']; // not filesize(): PHP caches that
+        if ($size === 0) {
+            return '';
         }
-        $line = '';
-        while ($end > 0) {
-            $start = max(0, $end - 4096);
+        $start = max(0, $size - TAIL);
+        if ($start > 0) {
             fseek($stream, $start);
-            $block = (string) fread($stream, $end - $start);
-            $cr = strrpos($block, "\r");
-            $lf = strrpos($block, "\n");
-            $at = max($cr === false ? -1 : $cr, $lf === false ? -1 : $lf);
-            $line = substr($block, $at + 1) . $line;
-            if (strlen($line) > LINE_LIMIT) {
-                return null;
-            }
-            if ($at >= 0) {
-                break;
-            }
-            $end = $start;
         }
-        return $line;
+        $line = last_line_in((string) fread($stream, $size - $start), $start === 0);
+        return $line ?? last_line_read_back($stream, $size);
     } finally {
         fclose($stream);
     }
+}
+
+// Bytes of a file's end read at once for its last line.
+const TAIL = 8192;
+
+// The last non-empty whole line of $tail, the end of a file; null when the
+// tail does not hold all of it (unless it is the whole file).
+function last_line_in(string $tail, bool $wholeFile): ?string
+{
+    $cut = max((int) strrpos("\0" . $tail, "\r"), (int) strrpos("\0" . $tail, "\n"));
+    $kept = rtrim(substr($tail, 0, $cut), "\r\n");
+    $at = max((int) strrpos("\0" . $kept, "\r"), (int) strrpos("\0" . $kept, "\n"));
+    if ($at > 0 || $wholeFile) {
+        return substr($kept, $at);
+    }
+    return null;
+}
+
+/** @param resource $stream */
+function last_line_read_back($stream, int $size): ?string
+{
+    $end = whole_lines_end($stream, $size);
+    // Skip the line ends at the end of the file.
+    while ($end > 0) {
+        $start = max(0, $end - 4096);
+        fseek($stream, $start);
+        $block = (string) fread($stream, $end - $start);
+        $kept = rtrim($block, "\r\n");
+        $end = $start + strlen($kept);
+        if ($kept !== '') {
+            break;
+        }
+    }
+    $line = '';
+    while ($end > 0) {
+        $start = max(0, $end - 4096);
+        fseek($stream, $start);
+        $block = (string) fread($stream, $end - $start);
+        $cr = strrpos($block, "\r");
+        $lf = strrpos($block, "\n");
+        $at = max($cr === false ? -1 : $cr, $lf === false ? -1 : $lf);
+        $line = substr($block, $at + 1) . $line;
+        if (strlen($line) > LINE_LIMIT) {
+            return null;
+        }
+        if ($at >= 0) {
+            break;
+        }
+        $end = $start;
+    }
+    return $line;
 }
 
 // The end of the file's last line end, reading back from $size; 0 when the file

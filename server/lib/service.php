@@ -15,10 +15,14 @@ require_once __DIR__ . '/sign_in.php';
 
 const LOCATION_SEASON = 3;
 
-// Writes the reply body, passing records on in pieces of about 64 KB.
+// Writes the reply body, passing records on in pieces of about 64 KB. A reply
+// that ends before its first piece went (every GETLASTDATE, a GETDATA with
+// nothing new) goes whole with its length: no chunked framing for the web
+// server to add and the client to wait out, and one write instead of two.
 final class Reply implements RecordSink
 {
     private string $pending = '';
+    private bool $streaming = false;
 
     public function __construct()
     {
@@ -36,6 +40,7 @@ final class Reply implements RecordSink
     public function lines(string $block): void
     {
         if ($this->pending === '' && strlen($block) >= 65536) {
+            $this->streaming = true;
             echo $block; // a whole block of records goes on without a copy
             flush();
             return;
@@ -69,11 +74,18 @@ final class Reply implements RecordSink
     private function final(string $line): void
     {
         $this->pending .= $line . "\r\n";
-        $this->send();
+        if ($this->streaming) {
+            $this->send();
+            return;
+        }
+        header('Content-Length: ' . strlen($this->pending));
+        echo $this->pending; // the end of the request sends it
+        $this->pending = '';
     }
 
     private function send(): void
     {
+        $this->streaming = true;
         echo $this->pending;
         $this->pending = '';
         flush();
@@ -90,10 +102,10 @@ function answer_request(array $query, string $root, array $server = []): void
 {
     $reply = new Reply();
     try {
-        $users = load_users($root);
         $gate = sign_in_gate($root, load_site($root));
         $name = text_parameter($query, 'user');
-        $account = $gate->signIn($users, $name, text_parameter($query, 'pwd'), client_address($server));
+        $account = $gate->signIn(load_account($root, $name), $name, text_parameter($query, 'pwd'),
+            client_address($server));
     } catch (AccountError) {
         $reply->nok('the service has no readable users file');
         return;

@@ -58,8 +58,9 @@ final class SignInGate
     {
     }
 
-    /** @param array<string,array<string,mixed>> $users @return array<string,mixed>|null */
-    public function signIn(array $users, string $name, string $password, string $address): ?array
+    // $account: the account of the user named, null when there is none.
+    /** @param array<string,mixed>|null $account @return array<string,mixed>|null */
+    public function signIn(?array $account, string $name, string $password, string $address): ?array
     {
         $userKey = 'fail:u:' . $this->mac('u', $name);
         $addressKey = 'fail:a:' . $this->mac('a', $address);
@@ -67,12 +68,11 @@ final class SignInGate
             $this->waiting($addressKey, $this->rules->addressFailuresAllowed)) {
             return null;
         }
-        $account = $users[$name] ?? null;
-        $stored = is_array($account) && is_string($account['password_hash'] ?? null) ? $account['password_hash'] : '';
+        $stored = is_string($account['password_hash'] ?? null) ? $account['password_hash'] : '';
         if ($stored !== '' && $this->remembers($name, $password, $stored)) {
             return $account;
         }
-        $account = authenticate($users, $name, $password);
+        $account = authenticate($account, $name, $password);
         if ($account === null) {
             $this->countFailure($userKey);
             $this->countFailure($addressKey);

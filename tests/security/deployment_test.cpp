@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,40 @@ TEST_F(DeploymentTest, TheConfigurationFileAndFtpAreTheOwnersAlone) {
     SetFTPDetails(deployed.FtpServer(), "ann", service.FtpPassword("ann"), false);
     EXPECT_TRUE(ftpDownLoadFile("/wd//ann/site1.dat", got)) << ftpLastError().toStdString();
     ftpClose();
+}
+
+// Under php-fpm accounts and remembered sign-ins live in APCu: a changed
+// password or a removed account ends what was remembered at once.
+TEST_F(DeploymentTest, WhatApcuRemembersEndsWithThePasswordOrTheAccount) {
+    TlsTrust::SetExtraCaFiles({deployed.CaFile()});
+    const QString folders = "/bob|current|/bob/current||bob\r\nOK\r\n";
+    const QString denied = "NOK unknown user or wrong password\r\n";
+    const auto asBob = [this](const QString& password) {
+        QString body;
+        return HTTPGetFileContents(deployed.HttpsAddress() +
+                                       "/wd/wd.php?cmd=GETUSERFOLDERS&user=bob&pwd=" + password,
+                                   body)
+                   ? body
+                   : "<failed>";
+    };
+    const QString users = service.DataRoot() + "/users.json";
+    ASSERT_EQ(asBob("bob"), folders);
+    ASSERT_EQ(asBob("bob"), folders); // remembered
+    ASSERT_EQ(
+        QProcess::execute(ReferenceService::ServerDir() + "/set-password",
+                          {"bob", "new", "--password-cost", "4", "--data", service.DataRoot()}),
+        0);
+    ASSERT_EQ(QProcess::execute("chown", {"www-data:www-data", users}), 0);
+    EXPECT_EQ(asBob("bob"), denied);
+    EXPECT_EQ(asBob("new"), folders);
+    QFile file(users); // rewritten in place: the same inode, the owner kept
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QJsonObject accounts = QJsonDocument::fromJson(file.readAll()).object();
+    accounts.remove("bob");
+    file.resize(0);
+    file.write(QJsonDocument(accounts).toJson());
+    file.close();
+    EXPECT_EQ(asBob("new"), denied);
 }
 
 } // namespace
