@@ -4,6 +4,7 @@
 #include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/run/run_lock.h"
+#include "app/ui/account_panel.h"
 #include "app/ui/desktop_identity.h"
 #include "app/ui/route_view.h"
 #include "app/ui/run_panel.h"
@@ -80,8 +81,11 @@ frm_WebDataClient::frm_WebDataClient(std::unique_ptr<Client> own, Client* shown,
     ApplyDesktopIdentity(QString::fromLatin1(kApplicationTitle));
     setWindowTitle(QStringLiteral("Quorvel"));
     scheduler_ = std::make_unique<SchedulePanel>(client_, *this);
+    account_ = std::make_unique<AccountPanel>(client_, *this, scheduler_->Frame());
     PanelWidgets panels;
-    panels.schedule = scheduler_->Frame();
+    panels.mainPage = account_->MainPage();
+    panels.foldersPage = account_->FoldersPage();
+    panels.optionsPage = account_->OptionsPage();
     run_ = std::make_unique<RunPanel>(client_, *this);
     panels.runRow = run_->RunRow();
     panels.status = run_->StatusLine();
@@ -142,12 +146,7 @@ int frm_WebDataClient::SelectedTypeID() const {
 }
 
 LocationFolders frm_WebDataClient::Folders() const {
-    LocationFolders folders;
-    folders.application = c_.Txt_LocalFolder[0]->text();
-    folders.data = c_.Txt_LocalFolder[1]->text();
-    folders.user = c_.Txt_UserFolder->text();
-    folders.userCurrent = c_.Txt_UserCurrentFolder->text();
-    folders.web = c_.Txt_WebFolder->text();
+    LocationFolders folders = account_->Folders();
     folders.other = c_.Txt_Folder->text();
     return folders;
 }

@@ -4,8 +4,9 @@
 // Loading it starts the client and closing it ends it.
 //
 // It is a composition of panels, each owning its controls and talking to the
-// client: the schedule (SchedulePanel), the runs and the trace (RunPanel),
-// and the tray icon (WindowTray) that shows both. Nothing outside a panel
+// client: the account with its folders and options (AccountPanel), the
+// schedule (SchedulePanel), the runs and the trace (RunPanel), and the tray
+// icon (WindowTray) that shows the last two. Nothing outside a panel
 // reaches its controls; tests find them by their object names.
 
 #include "app/account_login.h"
@@ -30,6 +31,7 @@ class QMimeData;
 
 namespace quorvel {
 
+class AccountPanel;
 class AppServices;
 class Client;
 class CTALUWebData;
@@ -103,13 +105,12 @@ public:
     bool RetrySignIn();
     bool ConfigureClass();
 
-    // Login and account configuration (the steps are AccountLogin's).
-    // reason, when given, receives why it failed.
+    // The sign-in steps (the client's), the fields going in and coming back.
+    // reason, when given, receives why it failed. "Login" is the account
+    // panel's.
     bool GetSecureFTPDetails(QString* reason = nullptr);
     bool GetUserDetails();
     bool GetFileListFromServer();
-    void Cmd_Login_Click();
-    void Cmd_GetCFG_Click();
     void Cmd_GetFileList_Click();
     AccountFields AccountFieldsShown() const;
     void ShowAccountFields(const AccountFields& fields);
@@ -261,9 +262,7 @@ private:
     void Lst_Files_Click();
     void Cmd_ClearFiles_Click();
     void Cmd_LocateFile_Click();
-    void Cmd_LocateFolder_Click(int index);
     void Cmd_EditFile_Click();
-    void Chk_RunAtStartUp_Click();
     void Chk_Trace_Click();
 
     void SetLoadedFile(const QString& path);
@@ -295,6 +294,7 @@ private:
     FileDialogs dialogs_;
     AppServices* services_;
     RunEngine* engine_;
+    std::unique_ptr<AccountPanel> account_;
     std::unique_ptr<RunPanel> run_;
     std::unique_ptr<SchedulePanel> scheduler_;
     std::unique_ptr<WindowTray> tray_;

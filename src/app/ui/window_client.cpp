@@ -5,6 +5,7 @@
 
 #include "app/client.h"
 #include "app/run/run_engine.h"
+#include "app/ui/account_panel.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
@@ -35,7 +36,7 @@ void frm_WebDataClient::PushToClient() {
 void frm_WebDataClient::PushSettingsToClient() {
     client_.SetAccount(AccountFieldsShown());
     RunOptions options;
-    options.downloadOnly = c_.Chk_DownloadOnly->isChecked();
+    account_->Store(options);
     options.fromDateChoice = c_.Opt_Whichdates->SelectedIndex();
     options.afterDate = c_.Txt_AfterDate->text();
     options.listFromAdministrator = !FileListFromUser();

@@ -172,11 +172,11 @@ void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidg
     upper->setChildrenCollapsible(false);
     c.SSTab1 = new QTabWidget(upper);
     c.SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    c.SSTab1->addTab(Scrolled(BuildMainTab(c, panels.schedule)), QStringLiteral("Main"));
+    c.SSTab1->addTab(Scrolled(panels.mainPage), QStringLiteral("Main"));
     c.SSTab1->addTab(Scrolled(BuildFilesTab(c)), QStringLiteral("Files"));
-    c.SSTab1->addTab(Scrolled(BuildFoldersTab(c)), QStringLiteral("Folders"));
+    c.SSTab1->addTab(Scrolled(panels.foldersPage), QStringLiteral("Folders"));
     c.SSTab1->addTab(Scrolled(BuildNewSeasonTab(c)), QStringLiteral("New Season"));
-    c.SSTab1->addTab(Scrolled(BuildOptionsTab(c)), QStringLiteral("Options"));
+    c.SSTab1->addTab(Scrolled(panels.optionsPage), QStringLiteral("Options"));
     upper->addWidget(c.SSTab1);
     upper->addWidget(BuildFileListColumn(c, upper));
     upper->setStretchFactor(0, 4);

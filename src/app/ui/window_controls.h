@@ -1,8 +1,8 @@
 #pragma once
-// The controls the window itself still holds (the account, folders and
-// options fields, the record editor and the file list), by their described
-// names. BuildWindowControls builds them once and places beside them the
-// widgets the panels (SchedulePanel, RunPanel) built and own themselves: a
+// The controls the window itself still holds (the record editor, the "New
+// Season" page and the file list), by their described names.
+// BuildWindowControls builds them once and places beside them the widgets the
+// panels (AccountPanel, SchedulePanel, RunPanel) built and own themselves: a
 // new panel adds its widget to PanelWidgets and is placed here.
 
 #include "app/ui/option_buttons.h"
@@ -31,14 +31,6 @@ class RouteView;
 struct WindowControls {
     QSplitter* Spl_Window = nullptr; // the editor and list above, runs and trace below
     QTabWidget* SSTab1 = nullptr;
-
-    // "Main"
-    QLineEdit* Txt_CFG_URL = nullptr;
-    QLineEdit* Txt_UserID = nullptr;
-    QLineEdit* Txt_Password = nullptr;
-    QPushButton* Cmd_Login = nullptr;
-    QLabel* Lbl_UserName = nullptr;
-    QCheckBox* Chk_RunAtStartUp = nullptr;
 
     // "Files"
     QWidget* FilesPage = nullptr;
@@ -71,37 +63,15 @@ struct WindowControls {
     QGroupBox* Frame_Files = nullptr;
     OptionButtons* Opt_GetFileList = nullptr;
 
-    // "Folders"
-    QGroupBox* Frame9 = nullptr;
-    OptionButtons* Opt_GetLocalFolders = nullptr;
-    QCheckBox* Chk_GotPHP = nullptr;
-    std::array<QLineEdit*, 2> Txt_LocalFolder{};
-    std::array<QPushButton*, 2> Cmd_LocateFolder{};
-    QLineEdit* Txt_UserFolder = nullptr;
-    QLineEdit* Txt_UserCurrentFolder = nullptr;
-    QLabel* Lbl_UserFolder = nullptr;
-
     // "New Season"
     QGroupBox* Frame2 = nullptr;
     OptionButtons* Opt_Whichdates = nullptr;
     QLineEdit* Txt_AfterDate = nullptr;
-    std::array<QLabel*, 2> lbl_Help{};
     QPushButton* Cmd_Admin = nullptr;
     QCheckBox* Chk_GotFileList = nullptr;
     QPushButton* Cmd_GetFileList = nullptr;
     QPushButton* Cmd_ClearFiles = nullptr;
     QLabel* Lbl_LoadedFile = nullptr;
-
-    // "Options"
-    QCheckBox* Chk_DownloadOnly = nullptr;
-    QGroupBox* Frame_WebDetails = nullptr;
-    QLineEdit* Txt_ftpServer = nullptr;
-    QLineEdit* txt_ftpUserID = nullptr;
-    QLineEdit* Txt_ftpPassword = nullptr;
-    QLineEdit* Txt_httpServer = nullptr;
-    QLineEdit* Txt_WebFolder = nullptr;
-    QCheckBox* Chk_GotSecure = nullptr;
-    QPushButton* Cmd_GetCFG = nullptr;
 
     // Outside the tab strip
     HintList* Lst_Files = nullptr;            // says what to do while it is empty
@@ -116,22 +86,21 @@ struct WindowControls {
 
 // What the panels built themselves, for the window to place.
 struct PanelWidgets {
-    QWidget* schedule = nullptr; // the "Download" frame on "Main"
-    QWidget* runRow = nullptr;   // the run buttons and progress bars
-    QWidget* status = nullptr;   // the status line below them
-    QWidget* trace = nullptr;    // the trace switches and pane
+    QWidget* mainPage = nullptr; // the account panel's pages
+    QWidget* foldersPage = nullptr;
+    QWidget* optionsPage = nullptr;
+    QWidget* runRow = nullptr; // the run buttons and progress bars
+    QWidget* status = nullptr; // the status line below them
+    QWidget* trace = nullptr;  // the trace switches and pane
 };
 
 // Creates every control inside window (central widget and menu bar) and
 // places the panels' own.
 void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidgets& panels);
 
-// Tab builders, one per page of SSTab1.
-QWidget* BuildMainTab(WindowControls& c, QWidget* schedule);
+// Builders of the pages of SSTab1 the window still holds.
 QWidget* BuildFilesTab(WindowControls& c);
-QWidget* BuildFoldersTab(WindowControls& c);
 QWidget* BuildNewSeasonTab(WindowControls& c);
-QWidget* BuildOptionsTab(WindowControls& c);
 
 // Small makers that give each control its described name.
 QLabel* MakeLabel(const QString& caption, QWidget* parent, const QString& name = {});

@@ -2,11 +2,11 @@
 
 #include "app/client.h"
 #include "app/run/run_engine.h"
+#include "app/ui/account_panel.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/run_panel.h"
 #include "support/attended_scope.h"
 #include "support/program_home.h"
-#include "support/run_at_startup.h"
 #include "support/shell_open.h"
 
 #include <QRadioButton>
@@ -23,17 +23,12 @@ void frm_WebDataClient::ConnectWindowHandlers() {
         connect(box, &QCheckBox::stateChanged, this, [this] {
             if (!flags_.IsLoading) RefreshFileStatus();
         });
-    connect(c_.Opt_GetLocalFolders, &OptionButtons::Clicked, this, states);
+    connect(account_.get(), &AccountPanel::FoldersChoiceChanged, this, states);
     connect(run_.get(), &RunPanel::SupportModeChanged, this, [this] { Chk_Trace_Click(); });
-    connect(c_.Chk_RunAtStartUp, &QCheckBox::stateChanged, this,
-            [this] { Chk_RunAtStartUp_Click(); });
     connect(c_.Cmd_ClearFiles, &QPushButton::clicked, this, [this] { Cmd_ClearFiles_Click(); });
     connect(run_.get(), &RunPanel::CloseClicked, this, &QWidget::close);
     connect(c_.Cmd_EditFile, &QPushButton::clicked, this, [this] { Cmd_EditFile_Click(); });
     connect(c_.Cmd_LocateFile, &QPushButton::clicked, this, [this] { Cmd_LocateFile_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(c_.Cmd_LocateFolder[i], &QPushButton::clicked, this,
-                [this, i] { Cmd_LocateFolder_Click(i); });
     for (int i = 0; i < 5; ++i)
         connect(c_.Cmd_DoFile[i], &QPushButton::clicked, this, [this, i] { DoFile(i); });
     connect(run_.get(), &RunPanel::ProcessClicked, this,
@@ -68,10 +63,6 @@ void frm_WebDataClient::Cmd_Process_Click(int which) {
 void frm_WebDataClient::Chk_Trace_Click() {
     ShowStatus(QString());
     EnableControls();
-}
-
-void frm_WebDataClient::Chk_RunAtStartUp_Click() {
-    SetRunAtStartup(c_.Chk_RunAtStartUp->isChecked() ? 1 : 0, false, StartupArguments());
 }
 
 void frm_WebDataClient::Cmd_ClearFiles_Click() {

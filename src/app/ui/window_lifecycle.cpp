@@ -4,6 +4,7 @@
 #include "app/app_settings.h"
 #include "app/client.h"
 #include "app/run/run_engine.h"
+#include "app/ui/account_panel.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
@@ -62,7 +63,6 @@ void frm_WebDataClient::Form_Load() {
     scheduler_->FillIntervals(*services_);
     ComboBoxSink dataTypes(c_.Cmb_TypeID);
     services_->FillDataTypes(dataTypes);
-    SetBackground(c_.Lbl_UserName, kStatusHighlight);
     SetBackground(c_.Lst_Files, kStatusHighlight);
 
     // The client reads the settings; the controls show what it holds.
@@ -73,7 +73,7 @@ void frm_WebDataClient::Form_Load() {
     if (error)
         ShowError(error->where.isEmpty() ? QStringLiteral("Load") : error->where,
                   error->description);
-    c_.Chk_RunAtStartUp->setChecked(GetRunAtStartup(false, StartupArguments()) != 0);
+    account_->ShowRunAtStartup();
     ConfigureRecentFiles();
     scheduler_->ShowNow();
     SetLoadedFile(values.loadedFile);
@@ -87,16 +87,10 @@ void frm_WebDataClient::Form_Load() {
 }
 
 void frm_WebDataClient::ApplySettings(const AppSettings& values) {
-    c_.Txt_CFG_URL->setText(values.cfgUrl);
-    c_.Txt_UserID->setText(values.userId);
-    c_.Txt_Password->setText(values.password);
-    c_.Txt_LocalFolder[0]->setText(values.applicationFolder);
-    c_.Txt_LocalFolder[1]->setText(values.dataFolder);
+    account_->ShowSettings(values);
     SetCheck(c_.chk_ShowDate[0], values.showDate0);
-    c_.Opt_GetLocalFolders->SetIndex(values.getLocalFolders);
     c_.Opt_GetFileList->SetIndex(values.getFileList);
     scheduler_->Show();
-    SetCheck(c_.Chk_DownloadOnly, values.downloadOnly);
     c_.Opt_Whichdates->SetIndex(values.whichdates);
     c_.Txt_AfterDate->setText(values.afterDate);
 }
@@ -106,11 +100,7 @@ AppSettings frm_WebDataClient::CurrentSettings() {
     AppSettings values;
     values.left = static_cast<float>(x()) * kTwipsPerPixel;
     values.top = static_cast<float>(y()) * kTwipsPerPixel;
-    values.cfgUrl = c_.Txt_CFG_URL->text();
-    values.userId = c_.Txt_UserID->text();
-    values.password = c_.Txt_Password->text();
-    values.applicationFolder = c_.Txt_LocalFolder[0]->text();
-    values.dataFolder = c_.Txt_LocalFolder[1]->text();
+    account_->StoreSettings(values);
     const Schedule& schedule = client_.Scheduled();
     values.automatic = schedule.automatic ? 1 : 0;
     values.interval = schedule.interval;
@@ -121,8 +111,6 @@ AppSettings frm_WebDataClient::CurrentSettings() {
     values.showDate0 = CheckOf(c_.chk_ShowDate[0]);
     values.showDate1 = CheckOf(c_.chk_ShowDate[1]);
     values.getFileList = IndexOf(c_.Opt_GetFileList);
-    values.getLocalFolders = IndexOf(c_.Opt_GetLocalFolders);
-    values.downloadOnly = CheckOf(c_.Chk_DownloadOnly);
     values.recentFiles = recent_;
     return values;
 }
@@ -139,7 +127,7 @@ bool frm_WebDataClient::Initialise() {
     bool listFromService = false;
     // Nothing to sign in with yet (a first start): the way there, not the
     // failure of a fetch from an empty address.
-    const bool configured = !c_.Txt_CFG_URL->text().trimmed().isEmpty();
+    const bool configured = account_->Configured();
     const bool signedIn = configured && AccountSteps(listFromService);
     if (!configured)
         ShowStatus(QStringLiteral("Welcome to Quorvel: enter the CFG file web address, your user "
@@ -148,7 +136,7 @@ bool frm_WebDataClient::Initialise() {
     // this PC still opens: the user's own list, or at start-up the copy of the
     // service's list saved by the last session. The failed step's reason stays
     // in the status line.
-    const bool ownList = c_.Opt_GetLocalFolders->SelectedIndex() != 1;
+    const bool ownList = !account_->FoldersFromAdministrator();
     const bool openLocal = signedIn ? !listFromService : ownList || files_.Count() == 0;
     if (openLocal && !OpenFileList(recent_.Entry(1))) return false;
     if (!signedIn) return false;

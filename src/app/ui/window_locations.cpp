@@ -4,7 +4,6 @@
 #include "app/ui/frm_web_data_client.h"
 
 #include "support/paths.h"
-#include "support/ui/folder_chooser.h"
 #include <QDir>
 
 #include <QDragEnterEvent>
@@ -43,13 +42,6 @@ void frm_WebDataClient::Cmd_LocateFile_Click() {
         QStringLiteral("Data files (*.dat *.txt *.csv);;Data files (*.dat);;Text files (*.txt);;"
                        "CSV files (*.csv);;All Files (*)"));
     if (!chosen.isEmpty()) SaveFileName(QDir::toNativeSeparators(chosen));
-}
-
-void frm_WebDataClient::Cmd_LocateFolder_Click(int index) {
-    const Client::UserCommand command(client_);
-    QString folder = c_.Txt_LocalFolder[index]->text();
-    if (BrowseForFolder(this, folder, c_.Txt_LocalFolder[index]->property("tag").toString()))
-        c_.Txt_LocalFolder[index]->setText(folder);
 }
 
 bool frm_WebDataClient::AcceptsListDrop(const QMimeData* data) const {

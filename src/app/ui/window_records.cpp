@@ -175,8 +175,7 @@ void frm_WebDataClient::DoFile(int index) {
     case kFileNew: {
         const QStringList chosen = dialogs_.openFiles(
             this, QStringLiteral("Add data files"),
-            AddTrailingSlash(c_.Txt_LocalFolder[1]->text()) + c_.Txt_UserFolder->text(),
-            QStringLiteral("All files (*)"));
+            AddTrailingSlash(Folders().data) + Folders().user, QStringLiteral("All files (*)"));
         for (const QString& path : chosen)
             AddNewFileRecord(path);
         c_.SSTab1->setCurrentIndex(1);

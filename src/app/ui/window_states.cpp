@@ -6,6 +6,7 @@
 #include "app/app_services.h"
 #include "app/control_states.h"
 #include "app/run/run_engine.h"
+#include "app/ui/account_panel.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/run_panel.h"
 #include "support/files.h"
@@ -55,7 +56,7 @@ QString EmptyListHint(bool listFromUser) {
 void frm_WebDataClient::EnableControls() {
     ControlInputs in;
     in.listFromUser = FileListFromUser();
-    in.foldersFromUser = c_.Opt_GetLocalFolders->Button(0)->isChecked();
+    in.foldersFromUser = !account_->FoldersFromAdministrator();
     in.busy = engine_->IsBusy();
     in.support = run_->SupportMode();
     in.recordEdited = flags_.RecordEdited;
@@ -86,13 +87,10 @@ void frm_WebDataClient::EnableControls() {
     c_.Cmd_DoFile[kFileDelete]->setEnabled(s.deleteEntry);
     c_.Cmd_DoFile[kFileSave]->setEnabled(s.saveRecord);
     c_.Cmd_DoFile[kFileSave]->setVisible(s.saveVisible);
-    SetEnabled({c_.Cmd_LocateFolder[1], c_.Txt_LocalFolder[1], c_.Txt_UserFolder,
-                c_.Txt_UserCurrentFolder},
-               s.userFolders);
+    account_->ApplyStates(s);
     run_->ApplyStates(s);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             c_.Cmd_GetCFG, c_.Cmd_GetFileList, c_.Cmd_Admin, c_.Cmd_ClearFiles, c_.Chk_GotFileList,
-             c_.Frame_WebDetails, c_.Chk_GotPHP})
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.Cmd_GetFileList, c_.Cmd_Admin,
+                                                      c_.Cmd_ClearFiles, c_.Chk_GotFileList})
         w->setVisible(s.supportControls);
 
     const LocationFolders folders = Folders();

@@ -65,7 +65,7 @@ bool frm_WebDataClient::SaveListNow(bool mayAsk) {
         // A new list has no file yet: it gets one rather than being dropped.
         if (!mayAsk) return false;
         const QString chosen = dialogs_.saveFile(this, QStringLiteral("Save file list"),
-                                                 c_.Txt_LocalFolder[0]->text(), kListFilter);
+                                                 Folders().application, kListFilter);
         if (chosen.isEmpty()) return false;
         path = QDir::toNativeSeparators(chosen);
         AddToRecentFiles(path);
