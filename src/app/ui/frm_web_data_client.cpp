@@ -6,6 +6,7 @@
 #include "app/run/run_lock.h"
 #include "app/ui/account_panel.h"
 #include "app/ui/desktop_identity.h"
+#include "app/ui/file_list_panel.h"
 #include "app/ui/route_view.h"
 #include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
@@ -86,6 +87,10 @@ frm_WebDataClient::frm_WebDataClient(std::unique_ptr<Client> own, Client* shown,
     panels.mainPage = account_->MainPage();
     panels.foldersPage = account_->FoldersPage();
     panels.optionsPage = account_->OptionsPage();
+    list_ = std::make_unique<FileListPanel>(client_, *this);
+    panels.fileList = list_->Column();
+    panels.saveButton = list_->SaveButton();
+    panels.fileMenu = list_->FileMenu();
     run_ = std::make_unique<RunPanel>(client_, *this);
     panels.runRow = run_->RunRow();
     panels.status = run_->StatusLine();

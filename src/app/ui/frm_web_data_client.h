@@ -4,9 +4,10 @@
 // Loading it starts the client and closing it ends it.
 //
 // It is a composition of panels, each owning its controls and talking to the
-// client: the account with its folders and options (AccountPanel), the
-// schedule (SchedulePanel), the runs and the trace (RunPanel), and the tray
-// icon (WindowTray) that shows the last two. Nothing outside a panel
+// client: the account with its folders and options (AccountPanel), the file
+// list with its menu (FileListPanel), the schedule (SchedulePanel), the runs
+// and the trace (RunPanel), and the tray icon (WindowTray) that shows the
+// last two. The window itself holds the record editor. Nothing outside a panel
 // reaches its controls; tests find them by their object names.
 
 #include "app/account_login.h"
@@ -35,6 +36,7 @@ class AccountPanel;
 class AppServices;
 class Client;
 class CTALUWebData;
+class FileListPanel;
 class RunEngine;
 class RunLock;
 class RunPanel;
@@ -140,8 +142,9 @@ public:
     // The file list and the record fields.
     bool OpenFileList(const QString& path);
     bool LoadDataFile(const QString& path);
-    void LoadFilesListBox();
     bool SaveFileList();
+    // After File > New: no record is shown, and the list has no file yet.
+    void ShowNewList();
     // Before the list in memory is replaced or the window closes: true when
     // nothing is unsaved, or it was saved, or the user let it go. Asks Save /
     // Discard / Cancel; an unattended window saves without asking.
@@ -157,19 +160,16 @@ public:
     FileRecord FieldsRecord() const;
     void AddNewFileRecord(const QString& path);
     void SaveFileName(const QString& path);
+    // The list buttons (the file list panel's).
     void DoFile(int index);
 
-    // Drag and drop of files from the file manager.
-    bool AcceptsListDrop(const QMimeData* data) const;
+    // Drag and drop of a file from the file manager onto "File:".
     bool AcceptsFileNameDrop(const QMimeData* data) const;
-    void DropOnList(const QMimeData* data);
     void DropOnFileName(const QMimeData* data);
 
-    // Menus and the recent list.
+    // The recent list and the Help menu.
     void ConfigureRecentFiles();
     void AddToRecentFiles(const QString& fileName);
-    void mnu_File_Click(int index);
-    void mnu_RecentFile_Click(int index);
     void mnu_About_Click();
     // The version and where the program keeps its files.
     static QString AboutText();
@@ -196,6 +196,9 @@ public:
     int SelectedRow() const;
     bool StartedMinimised() const { return scheduledStart_; }
     void SetFileDialogs(FileDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    const FileDialogs& Dialogs() const { return dialogs_; }
+    // "File list from..." = "User": the user keeps the list.
+    bool FileListFromUser() const;
     // The command line of the start at log-on: "/S", and "--home DIR" when the
     // program's home is not the one it would find by itself.
     static QStringList StartupArguments();
@@ -269,7 +272,6 @@ private:
     // StoreCurrentRecord without deriving the states.
     void StoreFields();
     const FileRecord& RecordAt(int number) const;
-    bool FileListFromUser() const;
     int SelectedTypeID() const;
 
     std::unique_ptr<Client> ownClient_; // when no owner handed one in
@@ -295,6 +297,7 @@ private:
     AppServices* services_;
     RunEngine* engine_;
     std::unique_ptr<AccountPanel> account_;
+    std::unique_ptr<FileListPanel> list_;
     std::unique_ptr<RunPanel> run_;
     std::unique_ptr<SchedulePanel> scheduler_;
     std::unique_ptr<WindowTray> tray_;

@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-QWidget* BuildNewSeasonTab(WindowControls& c) {
+QWidget* BuildNewSeasonTab(WindowControls& c, QWidget* saveButton) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("NewSeasonPage"));
     auto* layout = new QVBoxLayout(page);
@@ -31,13 +31,12 @@ QWidget* BuildNewSeasonTab(WindowControls& c) {
 
     auto* grid = new QGridLayout;
     c.Cmd_Admin = MakeButton(QStringLiteral("Cmd_Admin"), QStringLiteral("Admin"), page);
-    c.Cmd_DoFile[4] = MakeButton(Indexed("Cmd_DoFile", 4), QStringLiteral("Save"), page);
     c.Chk_GotFileList =
         MakeCheck(QStringLiteral("Chk_GotFileList"), QStringLiteral("Got file list"), page);
     c.Cmd_GetFileList = MakeButton(QStringLiteral("Cmd_GetFileList"), QStringLiteral("Get"), page);
     c.Cmd_ClearFiles = MakeButton(QStringLiteral("Cmd_ClearFiles"), QStringLiteral("Clear"), page);
     grid->addWidget(c.Cmd_Admin, 0, 0);
-    grid->addWidget(c.Cmd_DoFile[4], 0, 1);
+    grid->addWidget(saveButton, 0, 1);
     grid->addWidget(c.Chk_GotFileList, 1, 0);
     grid->addWidget(c.Cmd_GetFileList, 1, 1);
     grid->addWidget(c.Cmd_ClearFiles, 1, 2);

@@ -14,17 +14,12 @@
 namespace quorvel {
 
 void frm_WebDataClient::ConnectClient() {
-    // The walk of a run: the entry it takes is shown, the shown entry's
-    // fields having gone back into its record first.
-    connect(&client_, &Client::CurrentChanged, this, [this](int index) {
-        if (index >= 0 && SelectedRow() != index) c_.Lst_Files->setCurrentRow(index);
-    });
+    // The walk of a run follows the client's current entry in the file list
+    // panel; the shown entry's fields go back into its record first.
     connect(&client_, &Client::RecordChanged, this, [this](int index) {
         if (index == currentRecord_ - 1)
             c_.Txt_FileDateLocal->setText(files_.At(index).FileDateLocal);
     });
-    connect(c_.Lst_Files, &QListWidget::currentRowChanged, this,
-            [this](int row) { client_.Select(row); });
 }
 
 void frm_WebDataClient::PushToClient() {

@@ -1,6 +1,6 @@
 #pragma once
-// The controls the window itself still holds (the record editor, the "New
-// Season" page and the file list), by their described names.
+// The controls the window itself still holds (the record editor and the "New
+// Season" page), by their described names.
 // BuildWindowControls builds them once and places beside them the widgets the
 // panels (AccountPanel, SchedulePanel, RunPanel) built and own themselves: a
 // new panel adds its widget to PanelWidgets and is placed here.
@@ -22,6 +22,7 @@
 #include <array>
 
 class QMainWindow;
+class QMenu;
 class QSplitter;
 
 namespace quorvel {
@@ -73,15 +74,8 @@ struct WindowControls {
     QPushButton* Cmd_ClearFiles = nullptr;
     QLabel* Lbl_LoadedFile = nullptr;
 
-    // Outside the tab strip
-    HintList* Lst_Files = nullptr;            // says what to do while it is empty
-    std::array<QPushButton*, 5> Cmd_DoFile{}; // 4 "Save" stands on "New Season"
-
     // Menus
-    std::array<QAction*, 5> mnu_File{};       // New, Open, Save As, separator, Exit
-    QAction* mnu_SaveList = nullptr;          // Save: the list to its own file
-    std::array<QAction*, 6> mnu_RecentFile{}; // 0 is the separator above the entries
-    std::array<QAction*, 2> mnu_Help{};       // Contents, About
+    std::array<QAction*, 2> mnu_Help{}; // Contents, About
 };
 
 // What the panels built themselves, for the window to place.
@@ -89,9 +83,12 @@ struct PanelWidgets {
     QWidget* mainPage = nullptr; // the account panel's pages
     QWidget* foldersPage = nullptr;
     QWidget* optionsPage = nullptr;
-    QWidget* runRow = nullptr; // the run buttons and progress bars
-    QWidget* status = nullptr; // the status line below them
-    QWidget* trace = nullptr;  // the trace switches and pane
+    QWidget* fileList = nullptr;   // the file list panel's list column
+    QWidget* saveButton = nullptr; // its "Save", on "New Season"
+    QMenu* fileMenu = nullptr;     // its File menu
+    QWidget* runRow = nullptr;     // the run buttons and progress bars
+    QWidget* status = nullptr;     // the status line below them
+    QWidget* trace = nullptr;      // the trace switches and pane
 };
 
 // Creates every control inside window (central widget and menu bar) and
@@ -100,7 +97,7 @@ void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidg
 
 // Builders of the pages of SSTab1 the window still holds.
 QWidget* BuildFilesTab(WindowControls& c);
-QWidget* BuildNewSeasonTab(WindowControls& c);
+QWidget* BuildNewSeasonTab(WindowControls& c, QWidget* saveButton);
 
 // Small makers that give each control its described name.
 QLabel* MakeLabel(const QString& caption, QWidget* parent, const QString& name = {});

@@ -3,6 +3,7 @@
 // fields are read, the rules applied and the settled values shown.
 
 #include "app/run/transfer_decision.h"
+#include "app/ui/file_list_panel.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/loading_scope.h"
 #include "support/ui/list_ops.h"
@@ -38,11 +39,8 @@ void frm_WebDataClient::ConnectRecordHandlers() {
             [this](int index) { Opt_MethodID_Click(index); });
     connect(c_.Chk_Zip, &QCheckBox::stateChanged, this, [this] { Chk_Zip_Click(); });
     connect(c_.Cmb_TypeID, &QComboBox::currentIndexChanged, this, [this] { Cmb_TypeID_Click(); });
-    // The record shown follows what the list highlights: a click on the empty
-    // part of the list or a Ctrl+click clears the selection without moving the
-    // current row, and Ctrl+arrow moves the current row alone.
-    connect(c_.Lst_Files, &QListWidget::currentRowChanged, this, [this] { Lst_Files_Click(); });
-    connect(c_.Lst_Files, &QListWidget::itemSelectionChanged, this, [this] { Lst_Files_Click(); });
+    // The record shown follows what the list highlights.
+    connect(list_.get(), &FileListPanel::SelectionChanged, this, [this] { Lst_Files_Click(); });
 }
 
 void frm_WebDataClient::ShowTransferRules(const TransferRules& rules) {
@@ -56,7 +54,7 @@ void frm_WebDataClient::ShowTransferRules(const TransferRules& rules) {
 
 void frm_WebDataClient::Txt_Name_Change() {
     if (flags_.IsLoading) return;
-    if (auto* item = c_.Lst_Files->item(SelectedRow())) item->setText(c_.Txt_Name->text());
+    list_->RenameSelected(c_.Txt_Name->text());
     SetChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/account_panel.h"
+#include "app/ui/file_list_panel.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/run_panel.h"
 #include "support/attended_scope.h"
@@ -10,7 +11,6 @@
 #include "support/shell_open.h"
 
 #include <QRadioButton>
-#include <QShortcut>
 
 namespace quorvel {
 
@@ -29,16 +29,10 @@ void frm_WebDataClient::ConnectWindowHandlers() {
     connect(run_.get(), &RunPanel::CloseClicked, this, &QWidget::close);
     connect(c_.Cmd_EditFile, &QPushButton::clicked, this, [this] { Cmd_EditFile_Click(); });
     connect(c_.Cmd_LocateFile, &QPushButton::clicked, this, [this] { Cmd_LocateFile_Click(); });
-    for (int i = 0; i < 5; ++i)
-        connect(c_.Cmd_DoFile[i], &QPushButton::clicked, this, [this, i] { DoFile(i); });
+    connect(list_.get(), &FileListPanel::EntriesAdded, this,
+            [this] { c_.SSTab1->setCurrentIndex(1); });
     connect(run_.get(), &RunPanel::ProcessClicked, this,
             [this](int which) { Cmd_Process_Click(which); });
-    // The Delete key on the list does what the "Delete" button does, when it may.
-    auto* remove =
-        new QShortcut(QKeySequence::Delete, c_.Lst_Files, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(remove, &QShortcut::activated, this, [this] {
-        if (c_.Cmd_DoFile[kFileDelete]->isEnabled()) DoFile(kFileDelete);
-    });
 }
 
 QStringList frm_WebDataClient::StartupArguments() {
@@ -66,13 +60,8 @@ void frm_WebDataClient::Chk_Trace_Click() {
 }
 
 void frm_WebDataClient::Cmd_ClearFiles_Click() {
-    {
-        // Emptying the list box must not store the fields into a record.
-        const bool loading = flags_.IsLoading;
-        flags_.IsLoading = true;
-        c_.Lst_Files->clear();
-        flags_.IsLoading = loading;
-    }
+    // Emptying the list box must not store the fields into a record.
+    list_->Clear();
     // The records go with their entries: a later "New" must not find an old
     // record under the new entry's place.
     client_.ClearList();

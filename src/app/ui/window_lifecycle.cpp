@@ -45,14 +45,6 @@ std::int16_t IndexOf(const OptionButtons* group) {
 // Positions are kept in twips, 15 to a pixel at the usual 96 dots per inch.
 constexpr float kTwipsPerPixel = 15.0f;
 
-void SetBackground(QWidget* widget, const QColor& colour) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 void frm_WebDataClient::Form_Load() {
@@ -63,7 +55,6 @@ void frm_WebDataClient::Form_Load() {
     scheduler_->FillIntervals(*services_);
     ComboBoxSink dataTypes(c_.Cmb_TypeID);
     services_->FillDataTypes(dataTypes);
-    SetBackground(c_.Lst_Files, kStatusHighlight);
 
     // The client reads the settings; the controls show what it holds.
     const auto error = client_.LoadSettings(settings_);

@@ -44,17 +44,8 @@ void frm_WebDataClient::Cmd_LocateFile_Click() {
     if (!chosen.isEmpty()) SaveFileName(QDir::toNativeSeparators(chosen));
 }
 
-bool frm_WebDataClient::AcceptsListDrop(const QMimeData* data) const {
-    return !DroppedFiles(data).isEmpty();
-}
-
 bool frm_WebDataClient::AcceptsFileNameDrop(const QMimeData* data) const {
     return !DroppedFiles(data).isEmpty() && SelectedRow() >= 0;
-}
-
-void frm_WebDataClient::DropOnList(const QMimeData* data) {
-    for (const QString& file : DroppedFiles(data))
-        AddNewFileRecord(file);
 }
 
 void frm_WebDataClient::DropOnFileName(const QMimeData* data) {
@@ -63,27 +54,21 @@ void frm_WebDataClient::DropOnFileName(const QMimeData* data) {
 }
 
 void frm_WebDataClient::InstallDropTargets() {
-    c_.Lst_Files->setAcceptDrops(true);
-    c_.Lst_Files->viewport()->setAcceptDrops(true);
-    c_.Lst_Files->viewport()->installEventFilter(this);
     c_.Txt_FileName->setAcceptDrops(true);
     c_.Txt_FileName->installEventFilter(this);
 }
 
 bool frm_WebDataClient::eventFilter(QObject* watched, QEvent* event) {
-    const bool onList = watched == c_.Lst_Files->viewport();
     const bool onName = watched == c_.Txt_FileName;
     if (watched == c_.Frame_UserLocationID &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         PlotRouteLines();
-    if (!onList && !onName) return QMainWindow::eventFilter(watched, event);
+    if (!onName) return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        const bool ok =
-            onList ? AcceptsListDrop(drag->mimeData()) : AcceptsFileNameDrop(drag->mimeData());
-        if (ok) {
+        if (AcceptsFileNameDrop(drag->mimeData())) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -93,10 +78,7 @@ bool frm_WebDataClient::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (onList)
-            DropOnList(drop->mimeData());
-        else
-            DropOnFileName(drop->mimeData());
+        DropOnFileName(drop->mimeData());
         drop->acceptProposedAction();
         return true;
     }

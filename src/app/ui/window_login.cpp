@@ -7,6 +7,7 @@
 #include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/ui/account_panel.h"
+#include "app/ui/file_list_panel.h"
 #include "app/ui/frm_web_data_client.h"
 
 namespace quorvel {
@@ -55,7 +56,7 @@ bool frm_WebDataClient::GetFileListFromServer() {
         ShowError(error);
     if (!result.listReplaced) return result.ok;
     currentRecord_ = 0;
-    LoadFilesListBox();
+    list_->LoadFilesListBox();
     SetLoadedFile(files_.LoadedFile);
     ConfigureRecentFiles();
     EnableControls();

@@ -2,6 +2,7 @@
 // file-list buttons.
 
 #include "app/client.h"
+#include "app/ui/file_list_panel.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/loading_scope.h"
 #include "app/ui/route_view.h"
@@ -39,7 +40,7 @@ void SetCheckValue(QCheckBox* box, int value) {
 } // namespace
 
 int frm_WebDataClient::SelectedRow() const {
-    return ListSelectedRow(c_.Lst_Files);
+    return list_->SelectedRow();
 }
 
 bool frm_WebDataClient::LoadDataFile(const QString& path) {
@@ -55,20 +56,17 @@ bool frm_WebDataClient::LoadDataFile(const QString& path) {
     return true;
 }
 
-void frm_WebDataClient::LoadFilesListBox() {
-    c_.Lst_Files->clear();
-    QStringList names;
-    names.reserve(files_.Count());
-    for (const FileRecord& record : files_.Records())
-        names << record.Name;
-    c_.Lst_Files->addItems(names);
-    if (c_.Lst_Files->count() > 0) c_.Lst_Files->setCurrentRow(0);
-}
-
 bool frm_WebDataClient::OpenFileList(const QString& path) {
     if (!LoadDataFile(path)) return false;
-    LoadFilesListBox();
+    list_->LoadFilesListBox();
     return true;
+}
+
+void frm_WebDataClient::ShowNewList() {
+    currentRecord_ = 0;
+    SetLoadedFile(QString());
+    EnableControls();
+    RefreshFileStatus();
 }
 
 bool frm_WebDataClient::SaveFileList() {
@@ -158,53 +156,12 @@ void frm_WebDataClient::AddNewFileRecord(const QString& path) {
                   QStringLiteral("The file list is full (%1 files)").arg(FileList::kMaxRecords));
         return;
     }
-    {
-        LoadingScope loading(flags_.IsLoading);
-        ListAddItem(c_.Lst_Files, files_.At(index).Name, 0);
-    }
+    list_->AddEntry(files_.At(index).Name);
     ShowCurrentRecord();
 }
 
 void frm_WebDataClient::DoFile(int index) {
-    const Client::UserCommand command(client_);
-    ConfigureClass();
-    if (!StoreCurrentRecord()) return;
-    LoadingScope loading(flags_.IsLoading);
-    const int row = SelectedRow();
-    switch (index) {
-    case kFileNew: {
-        const QStringList chosen = dialogs_.openFiles(
-            this, QStringLiteral("Add data files"),
-            AddTrailingSlash(Folders().data) + Folders().user, QStringLiteral("All files (*)"));
-        for (const QString& path : chosen)
-            AddNewFileRecord(path);
-        c_.SSTab1->setCurrentIndex(1);
-        break;
-    }
-    case kFileMoveUp:
-    case kFileMoveDown: {
-        const int delta = index == kFileMoveUp ? -1 : 1;
-        if (row < 0 || !files_.Move(row, delta)) break;
-        ListMoveItem(c_.Lst_Files, index);
-        ShowCurrentRecord();
-        files_.ListChanged = true;
-        break;
-    }
-    case kFileDelete: {
-        if (row < 0) break;
-        const QString question =
-            QStringLiteral("Remove '") + c_.Txt_FileName->text() + QStringLiteral("' ?");
-        if (CurrentPrompter().SystemMsgBox(question, kButtonsYesNo | kIconQuestion) != kAnswerYes)
-            break;
-        files_.Remove(row);
-        ListRemoveItem(c_.Lst_Files);
-        ShowCurrentRecord();
-        files_.ListChanged = true;
-        break;
-    }
-    default: // kFileSave: the fields went into the record above
-        break;
-    }
+    list_->DoFile(index);
 }
 
 } // namespace quorvel

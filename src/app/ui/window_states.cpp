@@ -7,6 +7,7 @@
 #include "app/control_states.h"
 #include "app/run/run_engine.h"
 #include "app/ui/account_panel.h"
+#include "app/ui/file_list_panel.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/run_panel.h"
 #include "support/files.h"
@@ -41,16 +42,6 @@ void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
         w->setEnabled(enabled);
 }
 
-// What an empty file list tells the user to do next.
-QString EmptyListHint(bool listFromUser) {
-    if (listFromUser)
-        return QStringLiteral("No data files in this list yet.\n\nPress New to choose them, "
-                              "or drag them here from your file manager.");
-    return QStringLiteral("No file list yet.\n\nLog in on the Main tab to get the list kept "
-                          "for you at the web site, or choose \"File list from... User\" on the "
-                          "Files tab to make your own.");
-}
-
 } // namespace
 
 void frm_WebDataClient::EnableControls() {
@@ -61,7 +52,7 @@ void frm_WebDataClient::EnableControls() {
     in.support = run_->SupportMode();
     in.recordEdited = flags_.RecordEdited;
     in.selected = SelectedRow();
-    in.count = c_.Lst_Files->count();
+    in.count = files_.Count();
     const ControlStates s = DeriveControlStates(in);
 
     SetEnabled({c_.Cmd_LocateFile, c_.Chk_Active, c_.Chk_Zip, c_.Txt_Name, c_.Txt_FileName,
@@ -69,24 +60,9 @@ void frm_WebDataClient::EnableControls() {
                 c_.Frame_Download, c_.Frame_Upload, c_.Txt_FileDate, c_.Txt_FileDateLocal,
                 c_.Txt_Folder, c_.Cmb_TypeID},
                s.recordFields);
-    c_.Lst_Files->setEnabled(s.fileList);
-    c_.Lst_Files->SetEmptyHint(EmptyListHint(in.listFromUser));
-    for (QAction* entry :
-         {c_.mnu_File[0], c_.mnu_File[1], c_.mnu_File[2], c_.mnu_File[3], c_.mnu_SaveList}) {
-        entry->setVisible(s.fileMenu);
-        entry->setEnabled(s.fileMenuEnabled);
-    }
-    ConfigureRecentFiles();
-    for (int i = 1; i <= RecentFiles::kEntries; ++i)
-        c_.mnu_RecentFile[i]->setEnabled(s.fileMenuEnabled);
+    list_->ApplyStates(s, in.listFromUser);
     c_.Cmd_GetFileList->setEnabled(s.getFileList);
     c_.Cmd_ClearFiles->setEnabled(s.clearFiles);
-    c_.Cmd_DoFile[kFileNew]->setEnabled(s.newEntry);
-    c_.Cmd_DoFile[kFileMoveUp]->setEnabled(s.moveUp);
-    c_.Cmd_DoFile[kFileMoveDown]->setEnabled(s.moveDown);
-    c_.Cmd_DoFile[kFileDelete]->setEnabled(s.deleteEntry);
-    c_.Cmd_DoFile[kFileSave]->setEnabled(s.saveRecord);
-    c_.Cmd_DoFile[kFileSave]->setVisible(s.saveVisible);
     account_->ApplyStates(s);
     run_->ApplyStates(s);
     for (QWidget* w : std::initializer_list<QWidget*>{c_.Cmd_GetFileList, c_.Cmd_Admin,
@@ -186,7 +162,7 @@ void frm_WebDataClient::ShowRemoteStatus(const LocationPath& full) {
 void frm_WebDataClient::SetChanged() {
     flags_.RecordEdited = true;
     files_.ListChanged = true;
-    c_.Cmd_DoFile[kFileSave]->setEnabled(true);
+    list_->EnableSave();
 }
 
 void frm_WebDataClient::AddTrace(const QString& text) {
