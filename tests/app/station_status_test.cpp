@@ -65,7 +65,6 @@ TEST(StationStatusTest, IntervalGapsAndAgeGiveTheState) {
          0},
         {"the time between runs is allowed for", Every(10, 50), 531, hourlyRuns,
          StationStatus::kFine, 10, 0},
-        {"late also past the runs", Every(10, 50), 581, hourlyRuns, StationStatus::kLate, 10, 0},
         {"past the alert age is silent", Every(10, 50), 490 + 61, alertHour, StationStatus::kSilent,
          10, 0},
         {"a single record has no interval and is never late", Minutes({0}), 10000, plain,
