@@ -6,8 +6,8 @@
 // It is a composition of panels, each owning its controls and talking to the
 // client: the account with its folders and options (AccountPanel), the file
 // list with its menu (FileListPanel), the schedule (SchedulePanel), the runs
-// and the trace (RunPanel), and the tray icon (WindowTray) that shows the
-// last two. The window itself holds the record editor. Nothing outside a panel
+// and the trace (RunPanel), the record editor (RecordPanel), and the tray icon
+// (WindowTray) that shows the runs and the schedule. Nothing outside a panel
 // reaches its controls; tests find them by their object names.
 
 #include "app/account_login.h"
@@ -39,6 +39,7 @@ class CTALUWebData;
 class FileListPanel;
 class RunEngine;
 class RunLock;
+class RecordPanel;
 class RunPanel;
 class WindowTray;
 class SchedulePanel;
@@ -48,12 +49,12 @@ struct SignInResult;
 struct FileRecord;
 struct TransferRules;
 
-// The window's flags. ListChanged lives with the file list; IsBusy,
-// CancelRequested and LastErrorText with the run engine.
+// The window's flags. ListChanged lives with the file list, the edits of the
+// shown record with the record panel; IsBusy, CancelRequested and
+// LastErrorText with the run engine.
 struct WindowFlags {
-    bool IsLoading = false;    // the program fills controls; field handlers stay quiet
-    bool InMessage = false;    // a box was shown; the next activation must not initialise
-    bool RecordEdited = false; // the record fields differ from their record
+    bool IsLoading = false; // the program fills controls; field handlers stay quiet
+    bool InMessage = false; // a box was shown; the next activation must not initialise
 };
 
 // The file-list buttons Cmd_DoFile(0) to Cmd_DoFile(4).
@@ -130,7 +131,7 @@ public:
     void EnableControls();
     void RefreshFileStatus();
     // True while RefreshFileStatus waits for the service.
-    bool RefreshingFileStatus() const { return refreshing_; }
+    bool RefreshingFileStatus() const;
     void AddTrace(const QString& text) override;
     void ShowStatus(const QString& text) override;
     bool ShowError(const QString& where, const QString& description);
@@ -163,10 +164,6 @@ public:
     // The list buttons (the file list panel's).
     void DoFile(int index);
 
-    // Drag and drop of a file from the file manager onto "File:".
-    bool AcceptsFileNameDrop(const QMimeData* data) const;
-    void DropOnFileName(const QMimeData* data);
-
     // The recent list and the Help menu.
     void ConfigureRecentFiles();
     void AddToRecentFiles(const QString& fileName);
@@ -190,7 +187,9 @@ public:
     const WindowFlags& Flags() const { return flags_; }
     const FileList& Files() const { return files_; }
     const RecentFiles& Recent() const { return recent_; }
-    int CurrentRecordNumber() const { return currentRecord_; }
+    int CurrentRecordNumber() const;
+    // The record fields differ from their record.
+    bool RecordEdited() const;
     // The list entry the list highlights, -1 for none: the record operations
     // act on it, and without one there is no current record.
     int SelectedRow() const;
@@ -207,7 +206,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frm_WebDataClient(std::unique_ptr<Client> own, Client* shown, QStringList arguments,
@@ -218,16 +216,13 @@ private:
     // The account, options and schedule alone; the record fields stay as edited.
     void PushSettingsToClient();
     void ShowClientOptions();
-    void ConnectClient();
     bool ShowSignInResult(const SignInResult& result);
 
     // Set-up of the handlers, one group per file.
     void ConnectHandlers();
-    void ConnectRecordHandlers();
     void ConnectWindowHandlers();
     void ConnectMenus();
     void ConnectLoginHandlers();
-    void InstallDropTargets();
 
     // Lifecycle details.
     // The size the window opens with, and the first share of its splitters.
@@ -246,33 +241,13 @@ private:
     void Form_Unload();
     void NoteActivation(QEvent* event);
 
-    // States details.
-    void RefreshFileStatusOnce();
-    void ShowLocalStatus(const LocationPath& full);
-    void ShowRemoteStatus(const LocationPath& full);
-    void PlotRouteLines();
-    RouteDrawing RouteLines() const;
-
-    // Field handlers.
-    void Txt_Name_Change();
-    void ShowTransferRules(const TransferRules& rules);
-    void Opt_Download_Click(int index);
-    void Opt_Upload_Click(int index);
-    void Opt_MethodID_Click(int index);
-    void Chk_Zip_Click();
-    void Cmb_TypeID_Click();
-    void Opt_Location_Click();
     void Lst_Files_Click();
+    // The record panel looked at the service: a run asked for meanwhile starts.
+    void RefreshDone();
     void Cmd_ClearFiles_Click();
-    void Cmd_LocateFile_Click();
-    void Cmd_EditFile_Click();
     void Chk_Trace_Click();
 
     void SetLoadedFile(const QString& path);
-    // StoreCurrentRecord without deriving the states.
-    void StoreFields();
-    const FileRecord& RecordAt(int number) const;
-    int SelectedTypeID() const;
 
     std::unique_ptr<Client> ownClient_; // when no owner handed one in
     Client& client_;
@@ -280,14 +255,10 @@ private:
     WindowFlags flags_;
     FileList& files_;
     RecentFiles& recent_;
-    int currentRecord_ = 0; // record number shown in the fields, 0 for none
     bool scheduledStart_ = false;
     bool sessionEnding_ = false;
-    // RefreshFileStatus may wait for the service; a selection during that wait
-    // asks for another refresh instead of starting an exchange inside it, and
-    // a run asked for meanwhile starts when the wait is over.
-    bool refreshing_ = false;
-    bool refreshAgain_ = false;
+    // A run asked for while the record panel waits for the service starts
+    // when the wait is over.
     std::optional<int> processAfterRefresh_;
     bool activated_ = false;
     bool split_ = false; // the splitters got their first share
@@ -298,6 +269,7 @@ private:
     RunEngine* engine_;
     std::unique_ptr<AccountPanel> account_;
     std::unique_ptr<FileListPanel> list_;
+    std::unique_ptr<RecordPanel> record_;
     std::unique_ptr<RunPanel> run_;
     std::unique_ptr<SchedulePanel> scheduler_;
     std::unique_ptr<WindowTray> tray_;

@@ -7,23 +7,15 @@
 #include "app/run/run_engine.h"
 #include "app/ui/account_panel.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 #include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
 #include "support/date_text.h"
 
 namespace quorvel {
 
-void frm_WebDataClient::ConnectClient() {
-    // The walk of a run follows the client's current entry in the file list
-    // panel; the shown entry's fields go back into its record first.
-    connect(&client_, &Client::RecordChanged, this, [this](int index) {
-        if (index == currentRecord_ - 1)
-            c_.Txt_FileDateLocal->setText(files_.At(index).FileDateLocal);
-    });
-}
-
 void frm_WebDataClient::PushToClient() {
-    StoreFields();
+    record_->StoreFields();
     PushSettingsToClient();
     client_.Select(SelectedRow());
 }
@@ -34,8 +26,7 @@ void frm_WebDataClient::PushSettingsToClient() {
     account_->Store(options);
     options.fromDateChoice = c_.Opt_Whichdates->SelectedIndex();
     options.afterDate = c_.Txt_AfterDate->text();
-    options.listFromAdministrator = !FileListFromUser();
-    options.showDate = c_.chk_ShowDate[0]->isChecked();
+    record_->Store(options);
     run_->Store(options);
     client_.SetOptions(options);
     scheduler_->Store();
@@ -50,7 +41,7 @@ void frm_WebDataClient::ShowClientOptions() {
 RunSummary frm_WebDataClient::Process(int which) {
     // A command never starts while another one waits for its reply: the run
     // starts when the wait is over.
-    if (refreshing_) {
+    if (record_->Refreshing()) {
         processAfterRefresh_ = which;
         return {};
     }

@@ -111,7 +111,7 @@ void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidg
     c.SSTab1 = new QTabWidget(upper);
     c.SSTab1->setObjectName(QStringLiteral("SSTab1"));
     c.SSTab1->addTab(Scrolled(panels.mainPage), QStringLiteral("Main"));
-    c.SSTab1->addTab(Scrolled(BuildFilesTab(c)), QStringLiteral("Files"));
+    c.SSTab1->addTab(Scrolled(panels.filesPage), QStringLiteral("Files"));
     c.SSTab1->addTab(Scrolled(panels.foldersPage), QStringLiteral("Folders"));
     c.SSTab1->addTab(Scrolled(BuildNewSeasonTab(c, panels.saveButton)),
                      QStringLiteral("New Season"));

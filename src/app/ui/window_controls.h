@@ -1,9 +1,9 @@
 #pragma once
-// The controls the window itself still holds (the record editor and the "New
-// Season" page), by their described names.
+// The controls the window itself still holds (the "New Season" page, the
+// splitters and the Help menu), by their described names.
 // BuildWindowControls builds them once and places beside them the widgets the
-// panels (AccountPanel, SchedulePanel, RunPanel) built and own themselves: a
-// new panel adds its widget to PanelWidgets and is placed here.
+// panels (AccountPanel, FileListPanel, RecordPanel, SchedulePanel, RunPanel) built and own
+// themselves: a new panel adds its widget to PanelWidgets and is placed here.
 
 #include "app/ui/option_buttons.h"
 #include "support/ui/hint_list.h"
@@ -29,12 +29,8 @@ namespace quorvel {
 
 class RouteView;
 
-struct WindowControls {
-    QSplitter* Spl_Window = nullptr; // the editor and list above, runs and trace below
-    QTabWidget* SSTab1 = nullptr;
-
-    // "Files"
-    QWidget* FilesPage = nullptr;
+// The "Files" page: the record editor's fields (RecordPanel's).
+struct RecordControls {
     QLineEdit* Txt_Name = nullptr;
     QLineEdit* Txt_FileName = nullptr;
     QPushButton* Cmd_LocateFile = nullptr;
@@ -63,6 +59,11 @@ struct WindowControls {
     std::array<QCheckBox*, 2> chk_ShowDate{};
     QGroupBox* Frame_Files = nullptr;
     OptionButtons* Opt_GetFileList = nullptr;
+};
+
+struct WindowControls {
+    QSplitter* Spl_Window = nullptr; // the editor and list above, runs and trace below
+    QTabWidget* SSTab1 = nullptr;
 
     // "New Season"
     QGroupBox* Frame2 = nullptr;
@@ -83,6 +84,7 @@ struct PanelWidgets {
     QWidget* mainPage = nullptr; // the account panel's pages
     QWidget* foldersPage = nullptr;
     QWidget* optionsPage = nullptr;
+    QWidget* filesPage = nullptr;  // the record panel's page
     QWidget* fileList = nullptr;   // the file list panel's list column
     QWidget* saveButton = nullptr; // its "Save", on "New Season"
     QMenu* fileMenu = nullptr;     // its File menu
@@ -96,7 +98,7 @@ struct PanelWidgets {
 void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidgets& panels);
 
 // Builders of the pages of SSTab1 the window still holds.
-QWidget* BuildFilesTab(WindowControls& c);
+QWidget* BuildFilesTab(RecordControls& c);
 QWidget* BuildNewSeasonTab(WindowControls& c, QWidget* saveButton);
 
 // Small makers that give each control its described name.

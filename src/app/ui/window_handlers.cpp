@@ -5,10 +5,10 @@
 #include "app/ui/account_panel.h"
 #include "app/ui/file_list_panel.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 #include "app/ui/run_panel.h"
 #include "support/attended_scope.h"
 #include "support/program_home.h"
-#include "support/shell_open.h"
 
 #include <QRadioButton>
 
@@ -18,17 +18,16 @@ void frm_WebDataClient::ConnectWindowHandlers() {
     auto states = [this](auto&&...) {
         if (!flags_.IsLoading) EnableControls();
     };
-    connect(c_.Opt_GetFileList, &OptionButtons::Clicked, this, states);
-    for (auto* box : c_.chk_ShowDate)
-        connect(box, &QCheckBox::stateChanged, this, [this] {
-            if (!flags_.IsLoading) RefreshFileStatus();
-        });
     connect(account_.get(), &AccountPanel::FoldersChoiceChanged, this, states);
     connect(run_.get(), &RunPanel::SupportModeChanged, this, [this] { Chk_Trace_Click(); });
     connect(c_.Cmd_ClearFiles, &QPushButton::clicked, this, [this] { Cmd_ClearFiles_Click(); });
     connect(run_.get(), &RunPanel::CloseClicked, this, &QWidget::close);
-    connect(c_.Cmd_EditFile, &QPushButton::clicked, this, [this] { Cmd_EditFile_Click(); });
-    connect(c_.Cmd_LocateFile, &QPushButton::clicked, this, [this] { Cmd_LocateFile_Click(); });
+    connect(record_.get(), &RecordPanel::StatesChanged, this, [this] { EnableControls(); });
+    connect(record_.get(), &RecordPanel::EditMade, this, [this] { SetChanged(); });
+    connect(record_.get(), &RecordPanel::NameEdited, list_.get(), &FileListPanel::RenameSelected);
+    connect(record_.get(), &RecordPanel::RefreshDone, this, [this] { RefreshDone(); });
+    // The record shown follows what the list highlights.
+    connect(list_.get(), &FileListPanel::SelectionChanged, this, [this] { Lst_Files_Click(); });
     connect(list_.get(), &FileListPanel::EntriesAdded, this,
             [this] { c_.SSTab1->setCurrentIndex(1); });
     connect(run_.get(), &RunPanel::ProcessClicked, this,
@@ -65,19 +64,9 @@ void frm_WebDataClient::Cmd_ClearFiles_Click() {
     // The records go with their entries: a later "New" must not find an old
     // record under the new entry's place.
     client_.ClearList();
-    currentRecord_ = 0;
     ClearRecordFields();
     EnableControls();
     RefreshFileStatus();
-}
-
-void frm_WebDataClient::Cmd_EditFile_Click() {
-    const LocationPath local = FullFilename(kOnThisPc);
-    if (!local.ok()) {
-        ShowError(QStringLiteral("EditFile"), local.refusal);
-        return;
-    }
-    ShellOpenFile(local.path);
 }
 
 } // namespace quorvel

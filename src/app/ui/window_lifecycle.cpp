@@ -6,6 +6,7 @@
 #include "app/run/run_engine.h"
 #include "app/ui/account_panel.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 #include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
 #include "app/ui/window_displays.h"
@@ -30,14 +31,6 @@ namespace quorvel {
 
 namespace {
 
-void SetCheck(QCheckBox* box, int value) {
-    box->setCheckState(value != 0 ? Qt::Checked : Qt::Unchecked);
-}
-
-std::int16_t CheckOf(const QCheckBox* box) {
-    return box->isChecked() ? 1 : 0;
-}
-
 std::int16_t IndexOf(const OptionButtons* group) {
     return static_cast<std::int16_t>(group->SelectedIndex());
 }
@@ -53,8 +46,7 @@ void frm_WebDataClient::Form_Load() {
     if (scheduledStart_) setWindowState(windowState() | Qt::WindowMinimized);
     run_->AttachViews(*services_, this);
     scheduler_->FillIntervals(*services_);
-    ComboBoxSink dataTypes(c_.Cmb_TypeID);
-    services_->FillDataTypes(dataTypes);
+    record_->FillDataTypes(*services_);
 
     // The client reads the settings; the controls show what it holds.
     const auto error = client_.LoadSettings(settings_);
@@ -79,8 +71,7 @@ void frm_WebDataClient::Form_Load() {
 
 void frm_WebDataClient::ApplySettings(const AppSettings& values) {
     account_->ShowSettings(values);
-    SetCheck(c_.chk_ShowDate[0], values.showDate0);
-    c_.Opt_GetFileList->SetIndex(values.getFileList);
+    record_->ShowSettings(values);
     scheduler_->Show();
     c_.Opt_Whichdates->SetIndex(values.whichdates);
     c_.Txt_AfterDate->setText(values.afterDate);
@@ -99,9 +90,7 @@ AppSettings frm_WebDataClient::CurrentSettings() {
     values.nextDownloadDue = client_.Settings().nextDownloadDue;
     values.whichdates = IndexOf(c_.Opt_Whichdates);
     values.afterDate = c_.Txt_AfterDate->text();
-    values.showDate0 = CheckOf(c_.chk_ShowDate[0]);
-    values.showDate1 = CheckOf(c_.chk_ShowDate[1]);
-    values.getFileList = IndexOf(c_.Opt_GetFileList);
+    record_->StoreSettings(values);
     values.recentFiles = recent_;
     return values;
 }
@@ -217,7 +206,7 @@ void frm_WebDataClient::NoteActivation(QEvent* event) {
     const bool first = !activated_;
     activated_ = true;
     // A return to the window never reloads a list whose changes are not saved.
-    const bool unsaved = files_.ListChanged || flags_.RecordEdited;
+    const bool unsaved = files_.ListChanged || record_->Edited();
     if (first || reactivate_) {
         if (!first && unsaved) flags_.InMessage = true; // skips the initialisation
         Form_Activate();

@@ -9,6 +9,7 @@
 #include "app/ui/account_panel.h"
 #include "app/ui/file_list_panel.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 
 namespace quorvel {
 
@@ -55,7 +56,7 @@ bool frm_WebDataClient::GetFileListFromServer() {
     for (const AppError& error : result.notices)
         ShowError(error);
     if (!result.listReplaced) return result.ok;
-    currentRecord_ = 0;
+    record_->ForgetRecord();
     list_->LoadFilesListBox();
     SetLoadedFile(files_.LoadedFile);
     ConfigureRecentFiles();

@@ -4,6 +4,7 @@
 
 #include "app/app_settings.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 #include "support/log_file.h"
 #include "support/program_home.h"
 
@@ -35,7 +36,7 @@ void frm_WebDataClient::ConnectSessionEnd() {
 }
 
 bool frm_WebDataClient::ConfirmUnsavedList() {
-    if (!files_.ListChanged && !flags_.RecordEdited) return true;
+    if (!files_.ListChanged && !record_->Edited()) return true;
     // Nobody may be there to answer, and saving loses nothing; a list the
     // administrator keeps came from the service, not from an edit, and is
     // written back as it always was.
@@ -50,7 +51,7 @@ bool frm_WebDataClient::ConfirmUnsavedList() {
         return SaveListNow();
     case QMessageBox::Discard:
         files_.ListChanged = false;
-        flags_.RecordEdited = false;
+        record_->ForgetEdits();
         return true;
     default:
         return false;
@@ -93,7 +94,7 @@ bool frm_WebDataClient::RescueList() {
     }
     WriteLogFile(QStringLiteral("The unsaved file list was written to ") + path);
     files_.ListChanged = false;
-    flags_.RecordEdited = false;
+    record_->ForgetEdits();
     return true;
 }
 

@@ -1,11 +1,12 @@
-// Picking files and folders: dialogs and drag and drop from the file manager.
+// The shown record's file: chosen in a dialog or dropped from the file
+// manager onto "File:", and opened in the desktop's editor.
 
 #include "app/client.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
+#include "support/shell_open.h"
 
-#include "support/paths.h"
 #include <QDir>
-
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -26,44 +27,47 @@ QStringList DroppedFiles(const QMimeData* data) {
 
 } // namespace
 
-void frm_WebDataClient::SaveFileName(const QString& path) {
-    const AnalysedFilename found = AnalyseFilename(Folders(), path);
+void RecordPanel::SaveFileName(const QString& path) {
+    const AnalysedFilename found = AnalyseFilename(window_.Folders(), path);
     c_.Txt_FileName->setText(found.name);
     c_.Txt_Folder->setText(found.folder);
     c_.Opt_UserLocationID->SetIndex(found.locationId);
 }
 
-void frm_WebDataClient::Cmd_LocateFile_Click() {
+void RecordPanel::Cmd_LocateFile_Click() {
     const Client::UserCommand command(client_);
     const LocationPath local = FullFilename(kOnThisPc);
-    const QString chosen = dialogs_.openFile(
-        this, QStringLiteral("Locate data file on your PC"),
+    const QString chosen = window_.Dialogs().openFile(
+        &window_, QStringLiteral("Locate data file on your PC"),
         local.ok() ? local.path : c_.Txt_FileName->text(),
         QStringLiteral("Data files (*.dat *.txt *.csv);;Data files (*.dat);;Text files (*.txt);;"
                        "CSV files (*.csv);;All Files (*)"));
     if (!chosen.isEmpty()) SaveFileName(QDir::toNativeSeparators(chosen));
 }
 
-bool frm_WebDataClient::AcceptsFileNameDrop(const QMimeData* data) const {
-    return !DroppedFiles(data).isEmpty() && SelectedRow() >= 0;
+void RecordPanel::Cmd_EditFile_Click() {
+    const LocationPath local = FullFilename(kOnThisPc);
+    if (!local.ok()) {
+        window_.ShowError(QStringLiteral("EditFile"), local.refusal);
+        return;
+    }
+    ShellOpenFile(local.path);
 }
 
-void frm_WebDataClient::DropOnFileName(const QMimeData* data) {
+bool RecordPanel::AcceptsFileNameDrop(const QMimeData* data) const {
+    return !DroppedFiles(data).isEmpty() && currentRecord_ > 0;
+}
+
+void RecordPanel::DropOnFileName(const QMimeData* data) {
     const QStringList files = DroppedFiles(data);
     if (!files.isEmpty() && AcceptsFileNameDrop(data)) SaveFileName(files.first());
 }
 
-void frm_WebDataClient::InstallDropTargets() {
-    c_.Txt_FileName->setAcceptDrops(true);
-    c_.Txt_FileName->installEventFilter(this);
-}
-
-bool frm_WebDataClient::eventFilter(QObject* watched, QEvent* event) {
-    const bool onName = watched == c_.Txt_FileName;
+bool RecordPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == c_.Frame_UserLocationID &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         PlotRouteLines();
-    if (!onName) return QMainWindow::eventFilter(watched, event);
+    if (watched != c_.Txt_FileName) return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -83,7 +87,7 @@ bool frm_WebDataClient::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     default:
-        return QMainWindow::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     }
 }
 
