@@ -72,15 +72,12 @@ TEST(AppSettingsLoad, AnUnreadableOptionIndexFallsBackAloneAndIsReported) {
         EXPECT_EQ(error->where, "Load");
         // Every other value is the stored one; the bad one its own default.
         const AppSettings defaults = AppSettings::Defaults("/opt/q", 2024);
-        const std::pair<const char*, std::pair<std::int16_t, std::int16_t>> options[] = {
-            {"GetLocalFolders", {s.getLocalFolders, defaults.getLocalFolders}},
-            {"GetFileList", {s.getFileList, defaults.getFileList}},
-            {"Whichdates", {s.whichdates, defaults.whichdates}}};
-        for (const auto& [key, values] : options) {
-            const std::int16_t stored = QString(key) == "Whichdates" ? 1 : 0;
-            EXPECT_EQ(values.first, QString(key) == c.key ? values.second : stored)
-                << c.key << " " << key;
-        }
+        const auto pick = [&](const char* key, std::int16_t stored, std::int16_t fallback) {
+            return QString(key) == c.key ? fallback : stored;
+        };
+        EXPECT_EQ(s.getLocalFolders, pick("GetLocalFolders", 0, defaults.getLocalFolders));
+        EXPECT_EQ(s.getFileList, pick("GetFileList", 0, defaults.getFileList));
+        EXPECT_EQ(s.whichdates, pick("Whichdates", 1, defaults.whichdates));
         EXPECT_TRUE(s.userId == "farm" && s.automatic == 1 && s.interval == "1 day" &&
                     s.afterDate == "2 Feb 2022")
             << c.key;

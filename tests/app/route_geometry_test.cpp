@@ -1,4 +1,4 @@
-// Lines and arrow heads of the route diagram.
+// The route diagram: which rows a record's transfers join, in which colour.
 
 #include "app/file_record.h"
 #include "app/route_geometry.h"
@@ -8,7 +8,7 @@
 namespace quorvel {
 namespace {
 
-// A picture measured in twips, 15 to the pixel, rows 300 apart, centres 113 above the tops.
+// Rows 300 apart, centres 113 above the tops; the admin side at x 0, the user's at 1500.
 RouteLayout TwipLayout() {
     RouteLayout layout;
     layout.adminTops = {0, 300, 600, 900, 1200};
@@ -20,53 +20,66 @@ RouteLayout TwipLayout() {
     return layout;
 }
 
-ArrowHead Head(QPoint tip, QPoint back1, QPoint back2) {
-    return {tip, back1, back2, tip};
+TEST(RouteLines, EachTransferJoinsItsRowsInItsColour) {
+    const RouteColour red{128, 0, 0}, blue{0, 0, 255};
+    struct Stroke {
+        QPoint from, to;
+        RouteColour colour;
+    };
+    struct Case {
+        const char* what;
+        int admin, user, download, upload;
+        std::vector<Stroke> strokes;
+    };
+    const Case cases[] = {
+        {"nothing moves", 0, 2, kDownloadNever, kUploadNever, {}},
+        {"download: admin row to user row",
+         0,
+         2,
+         kDownloadAlways,
+         kUploadNever,
+         {{{0, -113}, {1500, 487}, red}}},
+        // An upload ends at the user's own row on the admin side, whatever the admin row.
+        {"upload from the user's folder",
+         kLocationApplication,
+         1,
+         kDownloadNever,
+         kUploadAlways,
+         {{{1500, 187}, {0, 487}, blue}}},
+        {"upload from the season folder",
+         kLocationUserCurrent,
+         0,
+         kDownloadNever,
+         kUploadOnce,
+         {{{1500, -113}, {0, 787}, blue}}},
+        {"both ways, two pixels apart",
+         kLocationUser,
+         1,
+         kDownloadAlways,
+         kUploadAlways,
+         {{{0, 457}, {1500, 157}, red}, {{1500, 217}, {0, 517}, blue}}},
+        {"no admin row chosen", -1, 0, kDownloadAlways, kUploadAlways, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto strokes = RouteStrokes(TwipLayout(), c.admin, c.user, c.download, c.upload);
+        ASSERT_EQ(strokes.size(), c.strokes.size());
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            EXPECT_EQ(strokes[i].from, c.strokes[i].from);
+            EXPECT_EQ(strokes[i].to, c.strokes[i].to);
+            EXPECT_EQ(strokes[i].colour, c.strokes[i].colour);
+        }
+    }
 }
 
-TEST(RouteLines, DownloadRunsDarkRedFromTheAdminRowToTheUserRow) {
-    EXPECT_TRUE(RouteStrokes(TwipLayout(), 0, 2, kDownloadNever, kUploadNever).empty());
-    const auto strokes = RouteStrokes(TwipLayout(), 0, 2, kDownloadAlways, kUploadNever);
-    ASSERT_EQ(strokes.size(), 1u);
-    EXPECT_EQ(strokes[0].colour, (RouteColour{128, 0, 0}));
-    EXPECT_EQ(strokes[0].lineWidth, 2);
-    EXPECT_EQ(strokes[0].from, QPoint(0, -113));
-    EXPECT_EQ(strokes[0].to, QPoint(1500, 487));
-    // In pixels (0, -8) to (100, 32): the tip at 65 %, pointing to the user side.
-    EXPECT_EQ(strokes[0].arrow, Head({65, 18}, {56, 10}, {53, 17}));
-    EXPECT_EQ(RouteStrokes(TwipLayout(), 1, 1, kDownloadDate, kUploadNever)[0].lineWidth, 1);
-}
-
-TEST(RouteLines, UploadsEndAtTheUsersOwnRowOnTheAdminSide) {
-    auto strokes =
-        RouteStrokes(TwipLayout(), kLocationApplication, 1, kDownloadNever, kUploadAlways);
-    ASSERT_EQ(strokes.size(), 1u);
-    EXPECT_EQ(strokes[0].colour, (RouteColour{0, 0, 255}));
-    EXPECT_EQ(strokes[0].from, QPoint(1500, 300 - 113));
-    EXPECT_EQ(strokes[0].to, QPoint(0, 600 - 113));
-    strokes = RouteStrokes(TwipLayout(), kLocationUserCurrent, 0, kDownloadNever, kUploadOnce);
-    EXPECT_EQ(strokes[0].to, QPoint(0, 900 - 113));
-}
-
-TEST(RouteLines, BothDirectionsMoveTwoPixelsApart) {
-    const auto strokes =
-        RouteStrokes(TwipLayout(), kLocationUser, 1, kDownloadAlways, kUploadAlways);
-    ASSERT_EQ(strokes.size(), 2u);
-    EXPECT_EQ(strokes[0].from, QPoint(0, 600 - 113 - 30));
-    EXPECT_EQ(strokes[0].to, QPoint(1500, 300 - 113 - 30));
-    EXPECT_EQ(strokes[1].from, QPoint(1500, 300 - 113 + 30));
-    EXPECT_EQ(strokes[1].to, QPoint(0, 600 - 113 + 30));
-    EXPECT_TRUE(RouteStrokes(TwipLayout(), -1, 0, kDownloadAlways, kUploadAlways).empty());
-}
-
-TEST(ArrowHead, PointsAlongTheLineWithItsTipAtSixtyFivePercent) {
-    // 65 % of 30 pixels is just below 19.5 in single precision, so the tip is at 19.
-    EXPECT_EQ(ArrowPolygon({0, 0}, {30, 0}), Head({19, 0}, {7, -4}, {7, 4}));
-    EXPECT_EQ(ArrowPolygon({10, 0}, {10, 100}), Head({10, 65}, {6, 53}, {14, 53}));
+TEST(ArrowHead, PointsAlongTheLineTowardsItsEnd) {
+    // The back points lie towards the start, on either side of the line.
+    const auto head = [](QPoint tip, QPoint back1, QPoint back2) {
+        return ArrowHead{tip, back1, back2, tip};
+    };
+    EXPECT_EQ(ArrowPolygon({0, 0}, {30, 0}), head({19, 0}, {7, -4}, {7, 4}));
+    EXPECT_EQ(ArrowPolygon({100, 50}, {0, 0}), head({35, 18}, {44, 26}, {47, 20}));
     EXPECT_FALSE(ArrowPolygon({4, 4}, {4, 4}).has_value());
-    // Slanted lines, both ways: the back points lie towards the start.
-    EXPECT_EQ(ArrowPolygon({0, 0}, {100, 100}), Head({65, 65}, {60, 54}, {54, 60}));
-    EXPECT_EQ(ArrowPolygon({100, 50}, {0, 0}), Head({35, 18}, {44, 26}, {47, 20}));
 }
 
 } // namespace

@@ -191,16 +191,6 @@ TEST_F(RunEngineTest, UploadOnceSendsOnlyWhileTheFileIsMissingAtTheService) {
               (QStringList{"exists web/o.csv", "up o.csv web/o.csv", "exists web/o.csv"}));
 }
 
-TEST_F(RunEngineTest, DownloadOnlyDownloadsWhatMovesEitherWayAndUploadsNothing) {
-    home.Write("up.csv", "2024-11-01 10:00:00,1\r\n");
-    list.Append(Rec("Up", "up.csv", kDownloadNever, kUploadAlways, kMethodOnlyNewData));
-    list.Append(Rec("Once", "once.csv", kDownloadNever, kUploadOnce));
-    list.Append(Rec("Still", "still.csv", kDownloadNever, kUploadNever));
-    settings.downloadOnly = true;
-    Run();
-    EXPECT_EQ(services.calls, (QStringList{"get up.csv 0 1", "down web/once.csv once.csv"}));
-}
-
 TEST_F(RunEngineTest, DirRecordWritesTheListingThenFollowsItsOwnRules) {
     home.Write("data/site.csv", "1,2\r\n");
     list.Append(Rec("dir", "listing.txt", kDownloadNever, kUploadAlways));

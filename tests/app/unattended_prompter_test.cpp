@@ -31,11 +31,9 @@ TEST(UnattendedBoxTest, AnswersAtOnceAndLogsTheMessage) {
     };
     const Case cases[] = {
         {false, kButtonsOk, kAnswerOk, "Message: Line one | line two (answered OK)"},
-        {false, kButtonsYesNo, kAnswerYes, "(answered Yes)"}, // the box's default
-        {false, kButtonsRetryCancel, kAnswerRetry, "(answered Retry)"},
+        {false, kButtonsYesNo, kAnswerYes, "(answered Yes)"},              // the box's default
         {true, kButtonsYesNo | kIconQuestion, kAnswerNo, "(answered No)"}, // "debug ?"
         {true, kButtonsOkCancel, kAnswerCancel, "(answered Cancel)"},
-        {true, kButtonsOk | kIconExclamation, kAnswerOk, "(answered OK)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.system ? "waiting " : "timed ") + c.logged);

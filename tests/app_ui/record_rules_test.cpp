@@ -29,7 +29,7 @@ TEST_F(RecordRulesTest, EditsReachTheRecordWhenAnotherEntryIsSelected) {
     W<QLineEdit>("Txt_FileDate")->setText("1 Nov 2024");
     W<QCheckBox>("Chk_Active")->setChecked(false);
     ChooseType(2);
-    EXPECT_TRUE(window->Flags().RecordEdited && window->Files().ListChanged);
+    EXPECT_TRUE(window->RecordEdited() && window->Files().ListChanged);
     EXPECT_EQ(window->Files().At(0).Name, "A"); // not stored yet
 
     Select(1);
@@ -45,7 +45,7 @@ TEST_F(RecordRulesTest, EditsReachTheRecordWhenAnotherEntryIsSelected) {
     EXPECT_EQ(r.MethodID, kMethodOnlyNewData);
     // The fields now show the second record, unedited.
     EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "B");
-    EXPECT_FALSE(window->Flags().RecordEdited);
+    EXPECT_FALSE(window->RecordEdited());
 
     Select(0);
     EXPECT_EQ(W<QLineEdit>("Txt_Folder")->text(), "logs");

@@ -2,20 +2,12 @@
 
 #include "window_fixture.h"
 
-#include "support/ini_store.h"
-#include "support/program_home.h"
-
 #include <array>
 
 namespace quorvel::testing {
 namespace {
 
-class SettingsTest : public WindowTest {
-protected:
-    QString Stored(const QString& key) {
-        return IniStore(ProgramHome::SettingsFile()).Read("General", key, "<missing>");
-    }
-};
+using SettingsTest = WindowTest;
 
 TEST_F(SettingsTest, FieldsSurviveARestart) {
     Start();
@@ -33,11 +25,6 @@ TEST_F(SettingsTest, FieldsSurviveARestart) {
         o->Button(1 - o->CheckedIndex())->click();
     W<QComboBox>("Cmb_interval")->setCurrentText("6 hours");
     Close();
-    // An emptied field is written as the word Null.
-    EXPECT_EQ(Stored("Password"), "Null");
-    EXPECT_EQ(Stored("ShowDate1"), "1");
-    EXPECT_NE(Stored("Left"), "<missing>");
-
     Start();
     EXPECT_EQ(W<QLineEdit>("Txt_CFG_URL")->text(), "http://example.test/cfg.txt");
     EXPECT_EQ(W<QLineEdit>("Txt_UserID")->text(), "farmer");

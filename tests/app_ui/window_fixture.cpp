@@ -2,17 +2,32 @@
 
 #include "support/ini_store.h"
 #include "support/program_home.h"
+#include "transfer/ftp.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QTcpServer>
 
+#include <iostream>
+
 namespace quorvel::testing {
 
 WindowTest::WindowTest() {
     // The autostart entry of "Run at StartUp" goes below the temporary folder.
     qputenv("XDG_CONFIG_HOME", home.Path().toUtf8());
+}
+
+void ServiceWindowTest::SetUp() {
+    ASSERT_TRUE(
+        service.AddUser({.name = "ann", .password = "p&ss word", .displayName = "Ann Example"}))
+        << service.LastError().toStdString();
+    ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
+}
+
+void ServiceWindowTest::TearDown() {
+    ftpClose();
+    if (HasFailure()) std::cerr << "Service log:\n" << service.Log().toStdString();
 }
 
 WindowTest::~WindowTest() {

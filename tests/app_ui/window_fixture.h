@@ -4,6 +4,7 @@
 
 #include "app/ui/frm_web_data_client.h"
 #include "common/recorders.h"
+#include "common/reference_service.h"
 #include "common/temp_home.h"
 
 #include <QStringList>
@@ -76,6 +77,16 @@ protected:
     int dialogsShown = 0;
     std::vector<int> unsavedAnswers;
     QStringList unsavedAsked; // the list names the questions named
+};
+
+// A window beside the reference service, which holds the user "ann" with the
+// password "p&ss word"; its log is printed when a test fails.
+class ServiceWindowTest : public WindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ReferenceService service;
 };
 
 } // namespace quorvel::testing

@@ -4,28 +4,21 @@
 #include "window_fixture.h"
 
 #include "app/ui/schedule_panel.h"
-#include "common/reference_service.h"
-#include "transfer/ftp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-
-#include <iostream>
 
 namespace quorvel::testing {
 namespace {
 
 const QByteArray kList = " 1 ~1~Site 1~site1.dat~1~2~1~1~0~1~0~~~0\r\n";
 
-class WindowLoginTest : public WindowTest {
+class WindowLoginTest : public ServiceWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(
-            service.AddUser({.name = "ann", .password = "p&ss word", .displayName = "Ann Example"}))
-            << service.LastError().toStdString();
+        ServiceWindowTest::SetUp();
         service.PlaceFile("ann", "files.txt", kList);
-        ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
         WriteAccount();
     }
     // The account as the settings hold it before a start.
@@ -35,16 +28,10 @@ protected:
         Setting("Password", "p&ss word");
         Setting("DataFolder", home.File("data"));
     }
-    void TearDown() override {
-        ftpClose();
-        if (HasFailure()) std::cerr << "Service log:\n" << service.Log().toStdString();
-    }
     void Login() {
         ports.prompter.shown.clear();
         W<QPushButton>("Cmd_Login")->click();
     }
-
-    ReferenceService service;
 };
 
 TEST_F(WindowLoginTest, StartUpSignsInAndEveryLoginFetchesTheListAgain) {

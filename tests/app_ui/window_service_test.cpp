@@ -6,7 +6,6 @@
 #include "app/app_services.h"
 #include "app/client.h"
 #include "app/run/run_engine.h"
-#include "common/reference_service.h"
 #include "support/date_text.h"
 #include "support/program_home.h"
 #include "support/ui/progress_bar.h"
@@ -16,8 +15,6 @@
 #include "transfer/zip_codes.h"
 
 #include <QTimer>
-
-#include <iostream>
 
 namespace quorvel::testing {
 namespace {
@@ -35,18 +32,12 @@ QString Record(const QString& name, const QString& file, int download, int uploa
         .arg(date);
 }
 
-class WindowServiceTest : public WindowTest {
+class WindowServiceTest : public ServiceWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(service.AddUser({.name = "ann", .password = "p&ss word"}))
-            << service.LastError().toStdString();
-        ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
+        ServiceWindowTest::SetUp();
         UserMaintainsList();
         Setting("DataFolder", home.File("data"));
-    }
-    void TearDown() override {
-        ftpClose();
-        if (HasFailure()) std::cerr << "Service log:\n" << service.Log().toStdString();
     }
     // The account fields as a login would fill them.
     void SignIn() {
@@ -68,8 +59,6 @@ protected:
             line = line.section("=>", 0, 0).section('/', -1);
         return lines;
     }
-
-    ReferenceService service;
 };
 
 TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAlwaysMoves) {

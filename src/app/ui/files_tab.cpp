@@ -23,7 +23,7 @@ const QStringList& LocationCaptions() {
     return captions;
 }
 
-QLayout* BuildNameRows(WindowControls& c, QWidget* page) {
+QLayout* BuildNameRows(RecordControls& c, QWidget* page) {
     auto* grid = new QGridLayout;
     grid->addWidget(MakeLabel(QStringLiteral("Name:"), page), 0, 0);
     c.Txt_Name = MakeEdit(QStringLiteral("Txt_Name"), page);
@@ -53,7 +53,7 @@ QLayout* BuildNameRows(WindowControls& c, QWidget* page) {
     return grid;
 }
 
-QGroupBox* BuildDownloadFrame(WindowControls& c, QWidget* page) {
+QGroupBox* BuildDownloadFrame(RecordControls& c, QWidget* page) {
     c.Frame_Download =
         MakeFrame(QStringLiteral("Frame_Download"), QStringLiteral("Download"), page);
     c.Opt_Download = new OptionButtons(QStringLiteral("Opt_Download"),
@@ -89,7 +89,7 @@ QGroupBox* BuildRadioFrame(QGroupBox*& frame, OptionButtons*& group, const QStri
     return frame;
 }
 
-QLayout* BuildRuleRow(WindowControls& c, QWidget* page) {
+QLayout* BuildRuleRow(RecordControls& c, QWidget* page) {
     auto* row = new QHBoxLayout;
     row->addWidget(BuildDownloadFrame(c, page));
     row->addWidget(BuildRadioFrame(
@@ -116,7 +116,7 @@ QGridLayout* LocationGrid(QGroupBox* frame) {
     return grid;
 }
 
-QLayout* BuildLocationRow(WindowControls& c, QWidget* page) {
+QLayout* BuildLocationRow(RecordControls& c, QWidget* page) {
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     c.Frame_AdminLocationID =
@@ -162,7 +162,7 @@ QLayout* BuildLocationRow(WindowControls& c, QWidget* page) {
     return row;
 }
 
-QLayout* BuildFileStatusRows(WindowControls& c, QWidget* page) {
+QLayout* BuildFileStatusRows(RecordControls& c, QWidget* page) {
     auto* grid = new QGridLayout;
     const char* sides[] = {"This PC:", "Web site:"};
     for (int i = 0; i < 2; ++i) {
@@ -191,10 +191,9 @@ QLayout* BuildFileStatusRows(WindowControls& c, QWidget* page) {
 
 } // namespace
 
-QWidget* BuildFilesTab(WindowControls& c) {
+QWidget* BuildFilesTab(RecordControls& c) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("FilesPage"));
-    c.FilesPage = page;
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(BuildNameRows(c, page));
     layout->addLayout(BuildRuleRow(c, page));

@@ -4,7 +4,10 @@
 #include "app/client.h"
 #include "app/run/run_engine.h"
 #include "app/run/run_lock.h"
+#include "app/ui/account_panel.h"
 #include "app/ui/desktop_identity.h"
+#include "app/ui/file_list_panel.h"
+#include "app/ui/record_panel.h"
 #include "app/ui/route_view.h"
 #include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
@@ -80,16 +83,22 @@ frm_WebDataClient::frm_WebDataClient(std::unique_ptr<Client> own, Client* shown,
     ApplyDesktopIdentity(QString::fromLatin1(kApplicationTitle));
     setWindowTitle(QStringLiteral("Quorvel"));
     scheduler_ = std::make_unique<SchedulePanel>(client_, *this);
+    account_ = std::make_unique<AccountPanel>(client_, *this, scheduler_->Frame());
     PanelWidgets panels;
-    panels.schedule = scheduler_->Frame();
+    panels.mainPage = account_->MainPage();
+    panels.foldersPage = account_->FoldersPage();
+    panels.optionsPage = account_->OptionsPage();
+    list_ = std::make_unique<FileListPanel>(client_, *this);
+    panels.fileList = list_->Column();
+    panels.saveButton = list_->SaveButton();
+    panels.fileMenu = list_->FileMenu();
+    record_ = std::make_unique<RecordPanel>(client_, *this);
+    panels.filesPage = record_->Page();
     run_ = std::make_unique<RunPanel>(client_, *this);
     panels.runRow = run_->RunRow();
     panels.status = run_->StatusLine();
     panels.trace = run_->TraceArea();
     BuildWindowControls(this, c_, panels);
-    for (auto* picture : c_.Pic_Route)
-        picture->SetSource(c_.FilesPage, [this] { return RouteLines(); });
-    c_.Frame_UserLocationID->installEventFilter(this);
     client_.SetTrace(this);
     tray_ = std::make_unique<WindowTray>(*this, *scheduler_, *run_);
     auto* stations = new StationsView(client_, c_.SSTab1);
@@ -97,9 +106,7 @@ frm_WebDataClient::frm_WebDataClient(std::unique_ptr<Client> own, Client* shown,
     connect(stations, &StationsView::Silent, tray_.get(), &WindowTray::Notify);
     QTimer::singleShot(0, stations, &StationsView::Refresh); // once the list is loaded
     ConnectHandlers();
-    ConnectClient();
     ConnectSessionEnd();
-    InstallDropTargets();
     setMinimumSize(760, 540); // below this the editor has no room left to work in
     resize(FirstSize());
 }
@@ -115,7 +122,6 @@ CTALUWebData& frm_WebDataClient::WebData() {
 }
 
 void frm_WebDataClient::ConnectHandlers() {
-    ConnectRecordHandlers();
     ConnectWindowHandlers();
     ConnectMenus();
     ConnectLoginHandlers();
@@ -127,37 +133,18 @@ void frm_WebDataClient::SetLoadedFile(const QString& path) {
     c_.Lbl_LoadedFile->setToolTip(path);
 }
 
-const FileRecord& frm_WebDataClient::RecordAt(int number) const {
-    // Numbers past the end stand for the empty record a new entry starts from.
-    static const FileRecord empty;
-    return number >= 1 && number <= files_.Count() ? files_.At(number - 1) : empty;
-}
-
 bool frm_WebDataClient::FileListFromUser() const {
-    return c_.Opt_GetFileList->Button(0)->isChecked();
-}
-
-int frm_WebDataClient::SelectedTypeID() const {
-    return ListItemDataValue(c_.Cmb_TypeID);
+    return record_->ListFromUser();
 }
 
 LocationFolders frm_WebDataClient::Folders() const {
-    LocationFolders folders;
-    folders.application = c_.Txt_LocalFolder[0]->text();
-    folders.data = c_.Txt_LocalFolder[1]->text();
-    folders.user = c_.Txt_UserFolder->text();
-    folders.userCurrent = c_.Txt_UserCurrentFolder->text();
-    folders.web = c_.Txt_WebFolder->text();
-    folders.other = c_.Txt_Folder->text();
+    LocationFolders folders = account_->Folders();
+    folders.other = record_->OtherFolder();
     return folders;
 }
 
 LocationPath frm_WebDataClient::FullFilename(int which) const {
-    // The service side shows only the user's own folders when the file is uploaded.
-    const bool userFoldersOnly = c_.Opt_Upload->SelectedIndex() != kUploadNever;
-    return ProcessFilename(Folders(), c_.Txt_FileName->text(),
-                           c_.Opt_UserLocationID->SelectedIndex(),
-                           c_.Opt_AdminLocationID->SelectedIndex(), userFoldersOnly, which);
+    return record_->FullFilename(which);
 }
 
 bool frm_WebDataClient::ShowError(const QString& where, const QString& description) {

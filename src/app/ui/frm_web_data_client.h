@@ -4,8 +4,10 @@
 // Loading it starts the client and closing it ends it.
 //
 // It is a composition of panels, each owning its controls and talking to the
-// client: the schedule (SchedulePanel), the runs and the trace (RunPanel),
-// and the tray icon (WindowTray) that shows both. Nothing outside a panel
+// client: the account with its folders and options (AccountPanel), the file
+// list with its menu (FileListPanel), the schedule (SchedulePanel), the runs
+// and the trace (RunPanel), the record editor (RecordPanel), and the tray icon
+// (WindowTray) that shows the runs and the schedule. Nothing outside a panel
 // reaches its controls; tests find them by their object names.
 
 #include "app/account_login.h"
@@ -30,11 +32,14 @@ class QMimeData;
 
 namespace quorvel {
 
+class AccountPanel;
 class AppServices;
 class Client;
 class CTALUWebData;
+class FileListPanel;
 class RunEngine;
 class RunLock;
+class RecordPanel;
 class RunPanel;
 class WindowTray;
 class SchedulePanel;
@@ -44,12 +49,12 @@ struct SignInResult;
 struct FileRecord;
 struct TransferRules;
 
-// The window's flags. ListChanged lives with the file list; IsBusy,
-// CancelRequested and LastErrorText with the run engine.
+// The window's flags. ListChanged lives with the file list, the edits of the
+// shown record with the record panel; IsBusy, CancelRequested and
+// LastErrorText with the run engine.
 struct WindowFlags {
-    bool IsLoading = false;    // the program fills controls; field handlers stay quiet
-    bool InMessage = false;    // a box was shown; the next activation must not initialise
-    bool RecordEdited = false; // the record fields differ from their record
+    bool IsLoading = false; // the program fills controls; field handlers stay quiet
+    bool InMessage = false; // a box was shown; the next activation must not initialise
 };
 
 // The file-list buttons Cmd_DoFile(0) to Cmd_DoFile(4).
@@ -103,13 +108,12 @@ public:
     bool RetrySignIn();
     bool ConfigureClass();
 
-    // Login and account configuration (the steps are AccountLogin's).
-    // reason, when given, receives why it failed.
+    // The sign-in steps (the client's), the fields going in and coming back.
+    // reason, when given, receives why it failed. "Login" is the account
+    // panel's.
     bool GetSecureFTPDetails(QString* reason = nullptr);
     bool GetUserDetails();
     bool GetFileListFromServer();
-    void Cmd_Login_Click();
-    void Cmd_GetCFG_Click();
     void Cmd_GetFileList_Click();
     AccountFields AccountFieldsShown() const;
     void ShowAccountFields(const AccountFields& fields);
@@ -127,7 +131,7 @@ public:
     void EnableControls();
     void RefreshFileStatus();
     // True while RefreshFileStatus waits for the service.
-    bool RefreshingFileStatus() const { return refreshing_; }
+    bool RefreshingFileStatus() const;
     void AddTrace(const QString& text) override;
     void ShowStatus(const QString& text) override;
     bool ShowError(const QString& where, const QString& description);
@@ -139,8 +143,9 @@ public:
     // The file list and the record fields.
     bool OpenFileList(const QString& path);
     bool LoadDataFile(const QString& path);
-    void LoadFilesListBox();
     bool SaveFileList();
+    // After File > New: no record is shown, and the list has no file yet.
+    void ShowNewList();
     // Before the list in memory is replaced or the window closes: true when
     // nothing is unsaved, or it was saved, or the user let it go. Asks Save /
     // Discard / Cancel; an unattended window saves without asking.
@@ -156,19 +161,12 @@ public:
     FileRecord FieldsRecord() const;
     void AddNewFileRecord(const QString& path);
     void SaveFileName(const QString& path);
+    // The list buttons (the file list panel's).
     void DoFile(int index);
 
-    // Drag and drop of files from the file manager.
-    bool AcceptsListDrop(const QMimeData* data) const;
-    bool AcceptsFileNameDrop(const QMimeData* data) const;
-    void DropOnList(const QMimeData* data);
-    void DropOnFileName(const QMimeData* data);
-
-    // Menus and the recent list.
+    // The recent list and the Help menu.
     void ConfigureRecentFiles();
     void AddToRecentFiles(const QString& fileName);
-    void mnu_File_Click(int index);
-    void mnu_RecentFile_Click(int index);
     void mnu_About_Click();
     // The version and where the program keeps its files.
     static QString AboutText();
@@ -189,12 +187,17 @@ public:
     const WindowFlags& Flags() const { return flags_; }
     const FileList& Files() const { return files_; }
     const RecentFiles& Recent() const { return recent_; }
-    int CurrentRecordNumber() const { return currentRecord_; }
+    int CurrentRecordNumber() const;
+    // The record fields differ from their record.
+    bool RecordEdited() const;
     // The list entry the list highlights, -1 for none: the record operations
     // act on it, and without one there is no current record.
     int SelectedRow() const;
     bool StartedMinimised() const { return scheduledStart_; }
     void SetFileDialogs(FileDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    const FileDialogs& Dialogs() const { return dialogs_; }
+    // "File list from..." = "User": the user keeps the list.
+    bool FileListFromUser() const;
     // The command line of the start at log-on: "/S", and "--home DIR" when the
     // program's home is not the one it would find by itself.
     static QStringList StartupArguments();
@@ -203,7 +206,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frm_WebDataClient(std::unique_ptr<Client> own, Client* shown, QStringList arguments,
@@ -214,16 +216,13 @@ private:
     // The account, options and schedule alone; the record fields stay as edited.
     void PushSettingsToClient();
     void ShowClientOptions();
-    void ConnectClient();
     bool ShowSignInResult(const SignInResult& result);
 
     // Set-up of the handlers, one group per file.
     void ConnectHandlers();
-    void ConnectRecordHandlers();
     void ConnectWindowHandlers();
     void ConnectMenus();
     void ConnectLoginHandlers();
-    void InstallDropTargets();
 
     // Lifecycle details.
     // The size the window opens with, and the first share of its splitters.
@@ -242,36 +241,13 @@ private:
     void Form_Unload();
     void NoteActivation(QEvent* event);
 
-    // States details.
-    void RefreshFileStatusOnce();
-    void ShowLocalStatus(const LocationPath& full);
-    void ShowRemoteStatus(const LocationPath& full);
-    void PlotRouteLines();
-    RouteDrawing RouteLines() const;
-
-    // Field handlers.
-    void Txt_Name_Change();
-    void ShowTransferRules(const TransferRules& rules);
-    void Opt_Download_Click(int index);
-    void Opt_Upload_Click(int index);
-    void Opt_MethodID_Click(int index);
-    void Chk_Zip_Click();
-    void Cmb_TypeID_Click();
-    void Opt_Location_Click();
     void Lst_Files_Click();
+    // The record panel looked at the service: a run asked for meanwhile starts.
+    void RefreshDone();
     void Cmd_ClearFiles_Click();
-    void Cmd_LocateFile_Click();
-    void Cmd_LocateFolder_Click(int index);
-    void Cmd_EditFile_Click();
-    void Chk_RunAtStartUp_Click();
     void Chk_Trace_Click();
 
     void SetLoadedFile(const QString& path);
-    // StoreCurrentRecord without deriving the states.
-    void StoreFields();
-    const FileRecord& RecordAt(int number) const;
-    bool FileListFromUser() const;
-    int SelectedTypeID() const;
 
     std::unique_ptr<Client> ownClient_; // when no owner handed one in
     Client& client_;
@@ -279,14 +255,10 @@ private:
     WindowFlags flags_;
     FileList& files_;
     RecentFiles& recent_;
-    int currentRecord_ = 0; // record number shown in the fields, 0 for none
     bool scheduledStart_ = false;
     bool sessionEnding_ = false;
-    // RefreshFileStatus may wait for the service; a selection during that wait
-    // asks for another refresh instead of starting an exchange inside it, and
-    // a run asked for meanwhile starts when the wait is over.
-    bool refreshing_ = false;
-    bool refreshAgain_ = false;
+    // A run asked for while the record panel waits for the service starts
+    // when the wait is over.
     std::optional<int> processAfterRefresh_;
     bool activated_ = false;
     bool split_ = false; // the splitters got their first share
@@ -295,6 +267,9 @@ private:
     FileDialogs dialogs_;
     AppServices* services_;
     RunEngine* engine_;
+    std::unique_ptr<AccountPanel> account_;
+    std::unique_ptr<FileListPanel> list_;
+    std::unique_ptr<RecordPanel> record_;
     std::unique_ptr<RunPanel> run_;
     std::unique_ptr<SchedulePanel> scheduler_;
     std::unique_ptr<WindowTray> tray_;

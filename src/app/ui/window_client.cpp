@@ -5,29 +5,17 @@
 
 #include "app/client.h"
 #include "app/run/run_engine.h"
+#include "app/ui/account_panel.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 #include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
 #include "support/date_text.h"
 
 namespace quorvel {
 
-void frm_WebDataClient::ConnectClient() {
-    // The walk of a run: the entry it takes is shown, the shown entry's
-    // fields having gone back into its record first.
-    connect(&client_, &Client::CurrentChanged, this, [this](int index) {
-        if (index >= 0 && SelectedRow() != index) c_.Lst_Files->setCurrentRow(index);
-    });
-    connect(&client_, &Client::RecordChanged, this, [this](int index) {
-        if (index == currentRecord_ - 1)
-            c_.Txt_FileDateLocal->setText(files_.At(index).FileDateLocal);
-    });
-    connect(c_.Lst_Files, &QListWidget::currentRowChanged, this,
-            [this](int row) { client_.Select(row); });
-}
-
 void frm_WebDataClient::PushToClient() {
-    StoreFields();
+    record_->StoreFields();
     PushSettingsToClient();
     client_.Select(SelectedRow());
 }
@@ -35,11 +23,10 @@ void frm_WebDataClient::PushToClient() {
 void frm_WebDataClient::PushSettingsToClient() {
     client_.SetAccount(AccountFieldsShown());
     RunOptions options;
-    options.downloadOnly = c_.Chk_DownloadOnly->isChecked();
+    account_->Store(options);
     options.fromDateChoice = c_.Opt_Whichdates->SelectedIndex();
     options.afterDate = c_.Txt_AfterDate->text();
-    options.listFromAdministrator = !FileListFromUser();
-    options.showDate = c_.chk_ShowDate[0]->isChecked();
+    record_->Store(options);
     run_->Store(options);
     client_.SetOptions(options);
     scheduler_->Store();
@@ -54,7 +41,7 @@ void frm_WebDataClient::ShowClientOptions() {
 RunSummary frm_WebDataClient::Process(int which) {
     // A command never starts while another one waits for its reply: the run
     // starts when the wait is over.
-    if (refreshing_) {
+    if (record_->Refreshing()) {
         processAfterRefresh_ = which;
         return {};
     }

@@ -1,14 +1,11 @@
 #include "app/ui/window_controls.h"
 
-#include "support/ui/hint_list.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -74,39 +71,6 @@ QGroupBox* MakeFrame(const QString& name, const QString& caption, QWidget* paren
 
 namespace {
 
-constexpr int kMoveUp = 1;
-constexpr int kMoveDown = 2;
-
-QWidget* BuildFileListColumn(WindowControls& c, QWidget* parent) {
-    auto* column = new QWidget(parent);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(MakeLabel(QStringLiteral("Files"), column));
-    c.Lst_Files = new HintList(column);
-    c.Lst_Files->setObjectName(QStringLiteral("Lst_Files"));
-    c.Lst_Files->setMinimumWidth(170);
-    // One line of text each: the view need not measure every entry to place one.
-    c.Lst_Files->setUniformItemSizes(true);
-    layout->addWidget(c.Lst_Files, 1);
-
-    auto* buttons = new QHBoxLayout;
-    c.Cmd_DoFile[0] = MakeButton(Indexed("Cmd_DoFile", 0), QStringLiteral("New"), column);
-    c.Cmd_DoFile[1] = MakeButton(Indexed("Cmd_DoFile", 1), QString(), column);
-    c.Cmd_DoFile[1]->setIcon(column->style()->standardIcon(QStyle::SP_ArrowUp));
-    c.Cmd_DoFile[1]->setToolTip(QStringLiteral("Move the selected file up"));
-    c.Cmd_DoFile[2] = MakeButton(Indexed("Cmd_DoFile", 2), QString(), column);
-    c.Cmd_DoFile[2]->setIcon(column->style()->standardIcon(QStyle::SP_ArrowDown));
-    c.Cmd_DoFile[2]->setToolTip(QStringLiteral("Move the selected file down"));
-    c.Cmd_DoFile[3] = MakeButton(Indexed("Cmd_DoFile", 3), QStringLiteral("Delete"), column);
-    // The arrows need no more room than their pictures: the list may be narrow.
-    for (int i : {kMoveUp, kMoveDown})
-        c.Cmd_DoFile[i]->setMaximumWidth(c.Cmd_DoFile[i]->sizeHint().height() + 8);
-    for (int i = 0; i < 4; ++i)
-        buttons->addWidget(c.Cmd_DoFile[i], i == kMoveUp || i == kMoveDown ? 0 : 1);
-    layout->addLayout(buttons);
-    return column;
-}
-
 // A page of the tab strip that scrolls rather than force its size on the
 // window: a small screen still gets the whole window.
 QScrollArea* Scrolled(QWidget* page) {
@@ -118,34 +82,8 @@ QScrollArea* Scrolled(QWidget* page) {
     return area;
 }
 
-void BuildMenus(QMainWindow* window, WindowControls& c) {
-    auto* file = window->menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnu_FileMenu"));
-    const char* captions[] = {"&New...", "&Open...", "Save &As...", "-", "E&xit"};
-    const QKeySequence keys[] = {QKeySequence::New, QKeySequence::Open, QKeySequence::SaveAs,
-                                 QKeySequence(), QKeySequence::Quit};
-    for (int i = 0; i < 5; ++i) {
-        // The separator is drawn as a line; its "-" caption would show beside it.
-        auto* action = new QAction(i == 3 ? QString() : QLatin1String(captions[i]), window);
-        action->setSeparator(i == 3);
-        action->setObjectName(Indexed("mnu_File", i));
-        action->setShortcut(keys[i]);
-        c.mnu_File[i] = action;
-    }
-    c.mnu_SaveList = new QAction(QStringLiteral("&Save"), window);
-    c.mnu_SaveList->setObjectName(QStringLiteral("mnu_SaveList"));
-    c.mnu_SaveList->setShortcut(QKeySequence::Save);
-    file->addActions({c.mnu_File[0], c.mnu_File[1], c.mnu_SaveList, c.mnu_File[2], c.mnu_File[3],
-                      c.mnu_File[4]});
-    for (int i = 0; i < 6; ++i) {
-        auto* action = new QAction(i == 0 ? QString() : QString::number(i), window);
-        action->setSeparator(i == 0);
-        action->setObjectName(Indexed("mnu_RecentFile", i));
-        action->setVisible(false);
-        // Above Exit, as file managers and editors place them.
-        file->insertAction(c.mnu_File[3], action);
-        c.mnu_RecentFile[i] = action;
-    }
+void BuildMenus(QMainWindow* window, WindowControls& c, QMenu* file) {
+    window->menuBar()->addMenu(file);
     auto* help = window->menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_HelpMenu"));
     c.mnu_Help[0] = help->addAction(QStringLiteral("&Contents"));
@@ -172,13 +110,14 @@ void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidg
     upper->setChildrenCollapsible(false);
     c.SSTab1 = new QTabWidget(upper);
     c.SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    c.SSTab1->addTab(Scrolled(BuildMainTab(c, panels.schedule)), QStringLiteral("Main"));
-    c.SSTab1->addTab(Scrolled(BuildFilesTab(c)), QStringLiteral("Files"));
-    c.SSTab1->addTab(Scrolled(BuildFoldersTab(c)), QStringLiteral("Folders"));
-    c.SSTab1->addTab(Scrolled(BuildNewSeasonTab(c)), QStringLiteral("New Season"));
-    c.SSTab1->addTab(Scrolled(BuildOptionsTab(c)), QStringLiteral("Options"));
+    c.SSTab1->addTab(Scrolled(panels.mainPage), QStringLiteral("Main"));
+    c.SSTab1->addTab(Scrolled(panels.filesPage), QStringLiteral("Files"));
+    c.SSTab1->addTab(Scrolled(panels.foldersPage), QStringLiteral("Folders"));
+    c.SSTab1->addTab(Scrolled(BuildNewSeasonTab(c, panels.saveButton)),
+                     QStringLiteral("New Season"));
+    c.SSTab1->addTab(Scrolled(panels.optionsPage), QStringLiteral("Options"));
     upper->addWidget(c.SSTab1);
-    upper->addWidget(BuildFileListColumn(c, upper));
+    upper->addWidget(panels.fileList);
     upper->setStretchFactor(0, 4);
     upper->setStretchFactor(1, 1);
 
@@ -193,7 +132,7 @@ void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidg
     root->addWidget(c.Spl_Window, 1);
 
     window->setCentralWidget(central);
-    BuildMenus(window, c);
+    BuildMenus(window, c, panels.fileMenu);
 }
 
 } // namespace quorvel

@@ -1,9 +1,9 @@
 #pragma once
-// The controls the window itself still holds (the account, folders and
-// options fields, the record editor and the file list), by their described
-// names. BuildWindowControls builds them once and places beside them the
-// widgets the panels (SchedulePanel, RunPanel) built and own themselves: a
-// new panel adds its widget to PanelWidgets and is placed here.
+// The controls the window itself still holds (the "New Season" page, the
+// splitters and the Help menu), by their described names.
+// BuildWindowControls builds them once and places beside them the widgets the
+// panels (AccountPanel, FileListPanel, RecordPanel, SchedulePanel, RunPanel) built and own
+// themselves: a new panel adds its widget to PanelWidgets and is placed here.
 
 #include "app/ui/option_buttons.h"
 #include "support/ui/hint_list.h"
@@ -22,26 +22,15 @@
 #include <array>
 
 class QMainWindow;
+class QMenu;
 class QSplitter;
 
 namespace quorvel {
 
 class RouteView;
 
-struct WindowControls {
-    QSplitter* Spl_Window = nullptr; // the editor and list above, runs and trace below
-    QTabWidget* SSTab1 = nullptr;
-
-    // "Main"
-    QLineEdit* Txt_CFG_URL = nullptr;
-    QLineEdit* Txt_UserID = nullptr;
-    QLineEdit* Txt_Password = nullptr;
-    QPushButton* Cmd_Login = nullptr;
-    QLabel* Lbl_UserName = nullptr;
-    QCheckBox* Chk_RunAtStartUp = nullptr;
-
-    // "Files"
-    QWidget* FilesPage = nullptr;
+// The "Files" page: the record editor's fields (RecordPanel's).
+struct RecordControls {
     QLineEdit* Txt_Name = nullptr;
     QLineEdit* Txt_FileName = nullptr;
     QPushButton* Cmd_LocateFile = nullptr;
@@ -70,68 +59,47 @@ struct WindowControls {
     std::array<QCheckBox*, 2> chk_ShowDate{};
     QGroupBox* Frame_Files = nullptr;
     OptionButtons* Opt_GetFileList = nullptr;
+};
 
-    // "Folders"
-    QGroupBox* Frame9 = nullptr;
-    OptionButtons* Opt_GetLocalFolders = nullptr;
-    QCheckBox* Chk_GotPHP = nullptr;
-    std::array<QLineEdit*, 2> Txt_LocalFolder{};
-    std::array<QPushButton*, 2> Cmd_LocateFolder{};
-    QLineEdit* Txt_UserFolder = nullptr;
-    QLineEdit* Txt_UserCurrentFolder = nullptr;
-    QLabel* Lbl_UserFolder = nullptr;
+struct WindowControls {
+    QSplitter* Spl_Window = nullptr; // the editor and list above, runs and trace below
+    QTabWidget* SSTab1 = nullptr;
 
     // "New Season"
     QGroupBox* Frame2 = nullptr;
     OptionButtons* Opt_Whichdates = nullptr;
     QLineEdit* Txt_AfterDate = nullptr;
-    std::array<QLabel*, 2> lbl_Help{};
     QPushButton* Cmd_Admin = nullptr;
     QCheckBox* Chk_GotFileList = nullptr;
     QPushButton* Cmd_GetFileList = nullptr;
     QPushButton* Cmd_ClearFiles = nullptr;
     QLabel* Lbl_LoadedFile = nullptr;
 
-    // "Options"
-    QCheckBox* Chk_DownloadOnly = nullptr;
-    QGroupBox* Frame_WebDetails = nullptr;
-    QLineEdit* Txt_ftpServer = nullptr;
-    QLineEdit* txt_ftpUserID = nullptr;
-    QLineEdit* Txt_ftpPassword = nullptr;
-    QLineEdit* Txt_httpServer = nullptr;
-    QLineEdit* Txt_WebFolder = nullptr;
-    QCheckBox* Chk_GotSecure = nullptr;
-    QPushButton* Cmd_GetCFG = nullptr;
-
-    // Outside the tab strip
-    HintList* Lst_Files = nullptr;            // says what to do while it is empty
-    std::array<QPushButton*, 5> Cmd_DoFile{}; // 4 "Save" stands on "New Season"
-
     // Menus
-    std::array<QAction*, 5> mnu_File{};       // New, Open, Save As, separator, Exit
-    QAction* mnu_SaveList = nullptr;          // Save: the list to its own file
-    std::array<QAction*, 6> mnu_RecentFile{}; // 0 is the separator above the entries
-    std::array<QAction*, 2> mnu_Help{};       // Contents, About
+    std::array<QAction*, 2> mnu_Help{}; // Contents, About
 };
 
 // What the panels built themselves, for the window to place.
 struct PanelWidgets {
-    QWidget* schedule = nullptr; // the "Download" frame on "Main"
-    QWidget* runRow = nullptr;   // the run buttons and progress bars
-    QWidget* status = nullptr;   // the status line below them
-    QWidget* trace = nullptr;    // the trace switches and pane
+    QWidget* mainPage = nullptr; // the account panel's pages
+    QWidget* foldersPage = nullptr;
+    QWidget* optionsPage = nullptr;
+    QWidget* filesPage = nullptr;  // the record panel's page
+    QWidget* fileList = nullptr;   // the file list panel's list column
+    QWidget* saveButton = nullptr; // its "Save", on "New Season"
+    QMenu* fileMenu = nullptr;     // its File menu
+    QWidget* runRow = nullptr;     // the run buttons and progress bars
+    QWidget* status = nullptr;     // the status line below them
+    QWidget* trace = nullptr;      // the trace switches and pane
 };
 
 // Creates every control inside window (central widget and menu bar) and
 // places the panels' own.
 void BuildWindowControls(QMainWindow* window, WindowControls& c, const PanelWidgets& panels);
 
-// Tab builders, one per page of SSTab1.
-QWidget* BuildMainTab(WindowControls& c, QWidget* schedule);
-QWidget* BuildFilesTab(WindowControls& c);
-QWidget* BuildFoldersTab(WindowControls& c);
-QWidget* BuildNewSeasonTab(WindowControls& c);
-QWidget* BuildOptionsTab(WindowControls& c);
+// Builders of the pages of SSTab1 the window still holds.
+QWidget* BuildFilesTab(RecordControls& c);
+QWidget* BuildNewSeasonTab(WindowControls& c, QWidget* saveButton);
 
 // Small makers that give each control its described name.
 QLabel* MakeLabel(const QString& caption, QWidget* parent, const QString& name = {});

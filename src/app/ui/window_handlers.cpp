@@ -2,15 +2,15 @@
 
 #include "app/client.h"
 #include "app/run/run_engine.h"
+#include "app/ui/account_panel.h"
+#include "app/ui/file_list_panel.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 #include "app/ui/run_panel.h"
 #include "support/attended_scope.h"
 #include "support/program_home.h"
-#include "support/run_at_startup.h"
-#include "support/shell_open.h"
 
 #include <QRadioButton>
-#include <QShortcut>
 
 namespace quorvel {
 
@@ -18,32 +18,20 @@ void frm_WebDataClient::ConnectWindowHandlers() {
     auto states = [this](auto&&...) {
         if (!flags_.IsLoading) EnableControls();
     };
-    connect(c_.Opt_GetFileList, &OptionButtons::Clicked, this, states);
-    for (auto* box : c_.chk_ShowDate)
-        connect(box, &QCheckBox::stateChanged, this, [this] {
-            if (!flags_.IsLoading) RefreshFileStatus();
-        });
-    connect(c_.Opt_GetLocalFolders, &OptionButtons::Clicked, this, states);
+    connect(account_.get(), &AccountPanel::FoldersChoiceChanged, this, states);
     connect(run_.get(), &RunPanel::SupportModeChanged, this, [this] { Chk_Trace_Click(); });
-    connect(c_.Chk_RunAtStartUp, &QCheckBox::stateChanged, this,
-            [this] { Chk_RunAtStartUp_Click(); });
     connect(c_.Cmd_ClearFiles, &QPushButton::clicked, this, [this] { Cmd_ClearFiles_Click(); });
     connect(run_.get(), &RunPanel::CloseClicked, this, &QWidget::close);
-    connect(c_.Cmd_EditFile, &QPushButton::clicked, this, [this] { Cmd_EditFile_Click(); });
-    connect(c_.Cmd_LocateFile, &QPushButton::clicked, this, [this] { Cmd_LocateFile_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(c_.Cmd_LocateFolder[i], &QPushButton::clicked, this,
-                [this, i] { Cmd_LocateFolder_Click(i); });
-    for (int i = 0; i < 5; ++i)
-        connect(c_.Cmd_DoFile[i], &QPushButton::clicked, this, [this, i] { DoFile(i); });
+    connect(record_.get(), &RecordPanel::StatesChanged, this, [this] { EnableControls(); });
+    connect(record_.get(), &RecordPanel::EditMade, this, [this] { SetChanged(); });
+    connect(record_.get(), &RecordPanel::NameEdited, list_.get(), &FileListPanel::RenameSelected);
+    connect(record_.get(), &RecordPanel::RefreshDone, this, [this] { RefreshDone(); });
+    // The record shown follows what the list highlights.
+    connect(list_.get(), &FileListPanel::SelectionChanged, this, [this] { Lst_Files_Click(); });
+    connect(list_.get(), &FileListPanel::EntriesAdded, this,
+            [this] { c_.SSTab1->setCurrentIndex(1); });
     connect(run_.get(), &RunPanel::ProcessClicked, this,
             [this](int which) { Cmd_Process_Click(which); });
-    // The Delete key on the list does what the "Delete" button does, when it may.
-    auto* remove =
-        new QShortcut(QKeySequence::Delete, c_.Lst_Files, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(remove, &QShortcut::activated, this, [this] {
-        if (c_.Cmd_DoFile[kFileDelete]->isEnabled()) DoFile(kFileDelete);
-    });
 }
 
 QStringList frm_WebDataClient::StartupArguments() {
@@ -70,34 +58,15 @@ void frm_WebDataClient::Chk_Trace_Click() {
     EnableControls();
 }
 
-void frm_WebDataClient::Chk_RunAtStartUp_Click() {
-    SetRunAtStartup(c_.Chk_RunAtStartUp->isChecked() ? 1 : 0, false, StartupArguments());
-}
-
 void frm_WebDataClient::Cmd_ClearFiles_Click() {
-    {
-        // Emptying the list box must not store the fields into a record.
-        const bool loading = flags_.IsLoading;
-        flags_.IsLoading = true;
-        c_.Lst_Files->clear();
-        flags_.IsLoading = loading;
-    }
+    // Emptying the list box must not store the fields into a record.
+    list_->Clear();
     // The records go with their entries: a later "New" must not find an old
     // record under the new entry's place.
     client_.ClearList();
-    currentRecord_ = 0;
     ClearRecordFields();
     EnableControls();
     RefreshFileStatus();
-}
-
-void frm_WebDataClient::Cmd_EditFile_Click() {
-    const LocationPath local = FullFilename(kOnThisPc);
-    if (!local.ok()) {
-        ShowError(QStringLiteral("EditFile"), local.refusal);
-        return;
-    }
-    ShellOpenFile(local.path);
 }
 
 } // namespace quorvel

@@ -4,7 +4,9 @@
 #include "app/app_settings.h"
 #include "app/client.h"
 #include "app/run/run_engine.h"
+#include "app/ui/account_panel.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 #include "app/ui/run_panel.h"
 #include "app/ui/schedule_panel.h"
 #include "app/ui/window_displays.h"
@@ -29,28 +31,12 @@ namespace quorvel {
 
 namespace {
 
-void SetCheck(QCheckBox* box, int value) {
-    box->setCheckState(value != 0 ? Qt::Checked : Qt::Unchecked);
-}
-
-std::int16_t CheckOf(const QCheckBox* box) {
-    return box->isChecked() ? 1 : 0;
-}
-
 std::int16_t IndexOf(const OptionButtons* group) {
     return static_cast<std::int16_t>(group->SelectedIndex());
 }
 
 // Positions are kept in twips, 15 to a pixel at the usual 96 dots per inch.
 constexpr float kTwipsPerPixel = 15.0f;
-
-void SetBackground(QWidget* widget, const QColor& colour) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-}
 
 } // namespace
 
@@ -60,10 +46,7 @@ void frm_WebDataClient::Form_Load() {
     if (scheduledStart_) setWindowState(windowState() | Qt::WindowMinimized);
     run_->AttachViews(*services_, this);
     scheduler_->FillIntervals(*services_);
-    ComboBoxSink dataTypes(c_.Cmb_TypeID);
-    services_->FillDataTypes(dataTypes);
-    SetBackground(c_.Lbl_UserName, kStatusHighlight);
-    SetBackground(c_.Lst_Files, kStatusHighlight);
+    record_->FillDataTypes(*services_);
 
     // The client reads the settings; the controls show what it holds.
     const auto error = client_.LoadSettings(settings_);
@@ -73,7 +56,7 @@ void frm_WebDataClient::Form_Load() {
     if (error)
         ShowError(error->where.isEmpty() ? QStringLiteral("Load") : error->where,
                   error->description);
-    c_.Chk_RunAtStartUp->setChecked(GetRunAtStartup(false, StartupArguments()) != 0);
+    account_->ShowRunAtStartup();
     ConfigureRecentFiles();
     scheduler_->ShowNow();
     SetLoadedFile(values.loadedFile);
@@ -87,16 +70,9 @@ void frm_WebDataClient::Form_Load() {
 }
 
 void frm_WebDataClient::ApplySettings(const AppSettings& values) {
-    c_.Txt_CFG_URL->setText(values.cfgUrl);
-    c_.Txt_UserID->setText(values.userId);
-    c_.Txt_Password->setText(values.password);
-    c_.Txt_LocalFolder[0]->setText(values.applicationFolder);
-    c_.Txt_LocalFolder[1]->setText(values.dataFolder);
-    SetCheck(c_.chk_ShowDate[0], values.showDate0);
-    c_.Opt_GetLocalFolders->SetIndex(values.getLocalFolders);
-    c_.Opt_GetFileList->SetIndex(values.getFileList);
+    account_->ShowSettings(values);
+    record_->ShowSettings(values);
     scheduler_->Show();
-    SetCheck(c_.Chk_DownloadOnly, values.downloadOnly);
     c_.Opt_Whichdates->SetIndex(values.whichdates);
     c_.Txt_AfterDate->setText(values.afterDate);
 }
@@ -106,11 +82,7 @@ AppSettings frm_WebDataClient::CurrentSettings() {
     AppSettings values;
     values.left = static_cast<float>(x()) * kTwipsPerPixel;
     values.top = static_cast<float>(y()) * kTwipsPerPixel;
-    values.cfgUrl = c_.Txt_CFG_URL->text();
-    values.userId = c_.Txt_UserID->text();
-    values.password = c_.Txt_Password->text();
-    values.applicationFolder = c_.Txt_LocalFolder[0]->text();
-    values.dataFolder = c_.Txt_LocalFolder[1]->text();
+    account_->StoreSettings(values);
     const Schedule& schedule = client_.Scheduled();
     values.automatic = schedule.automatic ? 1 : 0;
     values.interval = schedule.interval;
@@ -118,11 +90,7 @@ AppSettings frm_WebDataClient::CurrentSettings() {
     values.nextDownloadDue = client_.Settings().nextDownloadDue;
     values.whichdates = IndexOf(c_.Opt_Whichdates);
     values.afterDate = c_.Txt_AfterDate->text();
-    values.showDate0 = CheckOf(c_.chk_ShowDate[0]);
-    values.showDate1 = CheckOf(c_.chk_ShowDate[1]);
-    values.getFileList = IndexOf(c_.Opt_GetFileList);
-    values.getLocalFolders = IndexOf(c_.Opt_GetLocalFolders);
-    values.downloadOnly = CheckOf(c_.Chk_DownloadOnly);
+    record_->StoreSettings(values);
     values.recentFiles = recent_;
     return values;
 }
@@ -139,7 +107,7 @@ bool frm_WebDataClient::Initialise() {
     bool listFromService = false;
     // Nothing to sign in with yet (a first start): the way there, not the
     // failure of a fetch from an empty address.
-    const bool configured = !c_.Txt_CFG_URL->text().trimmed().isEmpty();
+    const bool configured = account_->Configured();
     const bool signedIn = configured && AccountSteps(listFromService);
     if (!configured)
         ShowStatus(QStringLiteral("Welcome to Quorvel: enter the CFG file web address, your user "
@@ -148,7 +116,7 @@ bool frm_WebDataClient::Initialise() {
     // this PC still opens: the user's own list, or at start-up the copy of the
     // service's list saved by the last session. The failed step's reason stays
     // in the status line.
-    const bool ownList = c_.Opt_GetLocalFolders->SelectedIndex() != 1;
+    const bool ownList = !account_->FoldersFromAdministrator();
     const bool openLocal = signedIn ? !listFromService : ownList || files_.Count() == 0;
     if (openLocal && !OpenFileList(recent_.Entry(1))) return false;
     if (!signedIn) return false;
@@ -238,7 +206,7 @@ void frm_WebDataClient::NoteActivation(QEvent* event) {
     const bool first = !activated_;
     activated_ = true;
     // A return to the window never reloads a list whose changes are not saved.
-    const bool unsaved = files_.ListChanged || flags_.RecordEdited;
+    const bool unsaved = files_.ListChanged || record_->Edited();
     if (first || reactivate_) {
         if (!first && unsaved) flags_.InMessage = true; // skips the initialisation
         Form_Activate();

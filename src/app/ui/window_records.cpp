@@ -2,44 +2,15 @@
 // file-list buttons.
 
 #include "app/client.h"
+#include "app/ui/file_list_panel.h"
 #include "app/ui/frm_web_data_client.h"
-#include "app/ui/loading_scope.h"
-#include "app/ui/route_view.h"
+#include "app/ui/record_panel.h"
 #include "support/paths.h"
-#include "support/ui/list_ops.h"
-#include "support/ui/status_label.h"
-
-#include <QRadioButton>
 
 namespace quorvel {
 
-namespace {
-
-// The value a check box holds: 1 checked, 0 clear, 2 grey.
-std::int16_t CheckValue(const QCheckBox* box) {
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
-void SetCheckValue(QCheckBox* box, int value) {
-    if (value == 2) {
-        box->setCheckState(Qt::PartiallyChecked);
-        return;
-    }
-    box->setTristate(false);
-    box->setCheckState(value != 0 ? Qt::Checked : Qt::Unchecked);
-}
-
-} // namespace
-
 int frm_WebDataClient::SelectedRow() const {
-    return ListSelectedRow(c_.Lst_Files);
+    return list_->SelectedRow();
 }
 
 bool frm_WebDataClient::LoadDataFile(const QString& path) {
@@ -49,26 +20,23 @@ bool frm_WebDataClient::LoadDataFile(const QString& path) {
     // A list that could not be read leaves the one shown as it is.
     if (!result.ok) return false;
     // The fields no longer belong to any record of the list that replaced it.
-    currentRecord_ = 0;
+    record_->ForgetRecord();
     SetLoadedFile(path);
     ConfigureRecentFiles();
     return true;
 }
 
-void frm_WebDataClient::LoadFilesListBox() {
-    c_.Lst_Files->clear();
-    QStringList names;
-    names.reserve(files_.Count());
-    for (const FileRecord& record : files_.Records())
-        names << record.Name;
-    c_.Lst_Files->addItems(names);
-    if (c_.Lst_Files->count() > 0) c_.Lst_Files->setCurrentRow(0);
-}
-
 bool frm_WebDataClient::OpenFileList(const QString& path) {
     if (!LoadDataFile(path)) return false;
-    LoadFilesListBox();
+    list_->LoadFilesListBox();
     return true;
+}
+
+void frm_WebDataClient::ShowNewList() {
+    record_->ForgetRecord();
+    SetLoadedFile(QString());
+    EnableControls();
+    RefreshFileStatus();
 }
 
 bool frm_WebDataClient::SaveFileList() {
@@ -78,75 +46,38 @@ bool frm_WebDataClient::SaveFileList() {
 }
 
 FileRecord frm_WebDataClient::FieldsRecord() const {
-    FileRecord r = RecordAt(currentRecord_);
-    r.Active = CheckValue(c_.Chk_Active);
-    r.Name = c_.Txt_Name->text();
-    r.FileName = c_.Txt_FileName->text();
-    r.TypeID = static_cast<std::int16_t>(SelectedTypeID());
-    r.AdminLocationID = static_cast<std::int16_t>(c_.Opt_AdminLocationID->SelectedIndex());
-    r.UserLocationID = static_cast<std::int16_t>(c_.Opt_UserLocationID->SelectedIndex());
-    r.MethodID = static_cast<std::int16_t>(c_.Opt_MethodID->SelectedIndex());
-    r.Download = static_cast<std::int16_t>(c_.Opt_Download->SelectedIndex());
-    r.Upload = static_cast<std::int16_t>(c_.Opt_Upload->SelectedIndex());
-    r.Zip = CheckValue(c_.Chk_Zip);
-    r.Folder = c_.Txt_Folder->text();
-    r.FileDate = c_.Txt_FileDate->text();
-    r.FileDateLocal = c_.Txt_FileDateLocal->text();
-    return r;
+    return record_->FieldsRecord();
 }
 
 bool frm_WebDataClient::StoreCurrentRecord() {
-    StoreFields();
+    record_->StoreFields();
     EnableControls();
     return true;
 }
 
-void frm_WebDataClient::StoreFields() {
-    // FileID and SpareNumber are the record's own; FieldsRecord keeps them.
-    if (currentRecord_ > 0 && currentRecord_ <= files_.Count())
-        files_.At(currentRecord_ - 1) = FieldsRecord();
-    flags_.RecordEdited = false;
-}
-
 void frm_WebDataClient::ShowCurrentRecord() {
-    if (SelectedRow() < 0) {
-        // Nothing selected: no current record, and fields that show none.
-        ClearRecordFields();
-    } else {
-        LoadingScope loading(flags_.IsLoading);
-        currentRecord_ = SelectedRow() + 1;
-        const FileRecord& r = RecordAt(currentRecord_);
-        SetCheckValue(c_.Chk_Active, r.Active);
-        c_.Txt_Name->setText(r.Name);
-        c_.Txt_FileName->setText(r.FileName);
-        ListSelectItemData(c_.Cmb_TypeID, r.TypeID);
-        c_.Opt_AdminLocationID->SetIndex(r.AdminLocationID);
-        c_.Opt_UserLocationID->SetIndex(r.UserLocationID);
-        c_.Opt_MethodID->SetIndex(r.MethodID);
-        c_.Opt_Download->SetIndex(r.Download);
-        c_.Opt_Upload->SetIndex(r.Upload);
-        SetCheckValue(c_.Chk_Zip, r.Zip);
-        c_.Txt_Folder->setText(r.Folder);
-        c_.Txt_FileDate->setText(r.FileDate);
-        c_.Txt_FileDateLocal->setText(r.FileDateLocal);
-    }
-    flags_.RecordEdited = false;
-    EnableControls();
-    RefreshFileStatus();
+    record_->ShowRecord(SelectedRow());
 }
 
 void frm_WebDataClient::ClearRecordFields() {
-    LoadingScope loading(flags_.IsLoading);
-    currentRecord_ = 0;
-    SetCheckValue(c_.Chk_Active, 2);
-    SetCheckValue(c_.Chk_Zip, 2);
-    c_.Txt_FileName->clear();
-    c_.Txt_Folder->clear();
-    c_.Txt_Name->clear();
-    c_.Cmb_TypeID->setCurrentIndex(-1);
-    for (OptionButtons* group : {c_.Opt_AdminLocationID, c_.Opt_UserLocationID, c_.Opt_MethodID,
-                                 c_.Opt_Download, c_.Opt_Upload})
-        group->SetIndex(-1);
+    record_->ClearRecordFields();
+}
+
+void frm_WebDataClient::SaveFileName(const QString& path) {
+    record_->SaveFileName(path);
+}
+
+void frm_WebDataClient::Lst_Files_Click() {
+    if (flags_.IsLoading) return;
+    record_->Select(SelectedRow());
+}
+
+int frm_WebDataClient::CurrentRecordNumber() const {
+    return record_->CurrentRecordNumber();
+}
+
+bool frm_WebDataClient::RecordEdited() const {
+    return record_->Edited();
 }
 
 void frm_WebDataClient::AddNewFileRecord(const QString& path) {
@@ -158,54 +89,12 @@ void frm_WebDataClient::AddNewFileRecord(const QString& path) {
                   QStringLiteral("The file list is full (%1 files)").arg(FileList::kMaxRecords));
         return;
     }
-    {
-        LoadingScope loading(flags_.IsLoading);
-        ListAddItem(c_.Lst_Files, files_.At(index).Name, 0);
-    }
+    list_->AddEntry(files_.At(index).Name);
     ShowCurrentRecord();
 }
 
 void frm_WebDataClient::DoFile(int index) {
-    const Client::UserCommand command(client_);
-    ConfigureClass();
-    if (!StoreCurrentRecord()) return;
-    LoadingScope loading(flags_.IsLoading);
-    const int row = SelectedRow();
-    switch (index) {
-    case kFileNew: {
-        const QStringList chosen = dialogs_.openFiles(
-            this, QStringLiteral("Add data files"),
-            AddTrailingSlash(c_.Txt_LocalFolder[1]->text()) + c_.Txt_UserFolder->text(),
-            QStringLiteral("All files (*)"));
-        for (const QString& path : chosen)
-            AddNewFileRecord(path);
-        c_.SSTab1->setCurrentIndex(1);
-        break;
-    }
-    case kFileMoveUp:
-    case kFileMoveDown: {
-        const int delta = index == kFileMoveUp ? -1 : 1;
-        if (row < 0 || !files_.Move(row, delta)) break;
-        ListMoveItem(c_.Lst_Files, index);
-        ShowCurrentRecord();
-        files_.ListChanged = true;
-        break;
-    }
-    case kFileDelete: {
-        if (row < 0) break;
-        const QString question =
-            QStringLiteral("Remove '") + c_.Txt_FileName->text() + QStringLiteral("' ?");
-        if (CurrentPrompter().SystemMsgBox(question, kButtonsYesNo | kIconQuestion) != kAnswerYes)
-            break;
-        files_.Remove(row);
-        ListRemoveItem(c_.Lst_Files);
-        ShowCurrentRecord();
-        files_.ListChanged = true;
-        break;
-    }
-    default: // kFileSave: the fields went into the record above
-        break;
-    }
+    list_->DoFile(index);
 }
 
 } // namespace quorvel

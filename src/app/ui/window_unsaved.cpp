@@ -4,6 +4,7 @@
 
 #include "app/app_settings.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 #include "support/log_file.h"
 #include "support/program_home.h"
 
@@ -35,7 +36,7 @@ void frm_WebDataClient::ConnectSessionEnd() {
 }
 
 bool frm_WebDataClient::ConfirmUnsavedList() {
-    if (!files_.ListChanged && !flags_.RecordEdited) return true;
+    if (!files_.ListChanged && !record_->Edited()) return true;
     // Nobody may be there to answer, and saving loses nothing; a list the
     // administrator keeps came from the service, not from an edit, and is
     // written back as it always was.
@@ -50,7 +51,7 @@ bool frm_WebDataClient::ConfirmUnsavedList() {
         return SaveListNow();
     case QMessageBox::Discard:
         files_.ListChanged = false;
-        flags_.RecordEdited = false;
+        record_->ForgetEdits();
         return true;
     default:
         return false;
@@ -65,7 +66,7 @@ bool frm_WebDataClient::SaveListNow(bool mayAsk) {
         // A new list has no file yet: it gets one rather than being dropped.
         if (!mayAsk) return false;
         const QString chosen = dialogs_.saveFile(this, QStringLiteral("Save file list"),
-                                                 c_.Txt_LocalFolder[0]->text(), kListFilter);
+                                                 Folders().application, kListFilter);
         if (chosen.isEmpty()) return false;
         path = QDir::toNativeSeparators(chosen);
         AddToRecentFiles(path);
@@ -93,7 +94,7 @@ bool frm_WebDataClient::RescueList() {
     }
     WriteLogFile(QStringLiteral("The unsaved file list was written to ") + path);
     files_.ListChanged = false;
-    flags_.RecordEdited = false;
+    record_->ForgetEdits();
     return true;
 }
 

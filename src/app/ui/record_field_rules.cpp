@@ -3,8 +3,8 @@
 // fields are read, the rules applied and the settled values shown.
 
 #include "app/run/transfer_decision.h"
-#include "app/ui/frm_web_data_client.h"
 #include "app/ui/loading_scope.h"
+#include "app/ui/record_panel.h"
 #include "support/ui/list_ops.h"
 
 #include <QRadioButton>
@@ -13,16 +13,16 @@ namespace quorvel {
 
 namespace {
 
-TransferRules FieldRules(const WindowControls& c) {
+TransferRules FieldRules(const RecordControls& c) {
     return {c.Opt_Download->SelectedIndex(), c.Opt_Upload->SelectedIndex(),
             c.Opt_MethodID->SelectedIndex(), c.Chk_Zip->checkState() == Qt::Checked};
 }
 
 } // namespace
 
-void frm_WebDataClient::ConnectRecordHandlers() {
+void RecordPanel::ConnectHandlers() {
     auto changed = [this] {
-        if (!flags_.IsLoading) SetChanged();
+        if (!loading_) SetChanged();
     };
     connect(c_.Txt_Name, &QLineEdit::textChanged, this, [this] { Txt_Name_Change(); });
     connect(c_.Txt_FileName, &QLineEdit::textChanged, this, changed);
@@ -38,78 +38,75 @@ void frm_WebDataClient::ConnectRecordHandlers() {
             [this](int index) { Opt_MethodID_Click(index); });
     connect(c_.Chk_Zip, &QCheckBox::stateChanged, this, [this] { Chk_Zip_Click(); });
     connect(c_.Cmb_TypeID, &QComboBox::currentIndexChanged, this, [this] { Cmb_TypeID_Click(); });
-    // The record shown follows what the list highlights: a click on the empty
-    // part of the list or a Ctrl+click clears the selection without moving the
-    // current row, and Ctrl+arrow moves the current row alone.
-    connect(c_.Lst_Files, &QListWidget::currentRowChanged, this, [this] { Lst_Files_Click(); });
-    connect(c_.Lst_Files, &QListWidget::itemSelectionChanged, this, [this] { Lst_Files_Click(); });
+    connect(c_.Opt_GetFileList, &OptionButtons::Clicked, this, [this] {
+        if (!loading_) Q_EMIT StatesChanged();
+    });
+    for (auto* box : c_.chk_ShowDate)
+        connect(box, &QCheckBox::stateChanged, this, [this] {
+            if (!loading_) RefreshFileStatus();
+        });
+    connect(c_.Cmd_EditFile, &QPushButton::clicked, this, [this] { Cmd_EditFile_Click(); });
+    connect(c_.Cmd_LocateFile, &QPushButton::clicked, this, [this] { Cmd_LocateFile_Click(); });
 }
 
-void frm_WebDataClient::ShowTransferRules(const TransferRules& rules) {
+void RecordPanel::ShowTransferRules(const TransferRules& rules) {
     const TransferRules shown = FieldRules(c_);
-    LoadingScope loading(flags_.IsLoading);
+    LoadingScope loading(loading_);
     if (rules.download != shown.download) c_.Opt_Download->SetIndex(rules.download);
     if (rules.upload != shown.upload) c_.Opt_Upload->SetIndex(rules.upload);
     if (rules.method != shown.method) c_.Opt_MethodID->SetIndex(rules.method);
     if (rules.zip != shown.zip) c_.Chk_Zip->setCheckState(rules.zip ? Qt::Checked : Qt::Unchecked);
 }
 
-void frm_WebDataClient::Txt_Name_Change() {
-    if (flags_.IsLoading) return;
-    if (auto* item = c_.Lst_Files->item(SelectedRow())) item->setText(c_.Txt_Name->text());
+void RecordPanel::Txt_Name_Change() {
+    if (loading_) return;
+    Q_EMIT NameEdited(c_.Txt_Name->text());
     SetChanged();
 }
 
-void frm_WebDataClient::Opt_Location_Click() {
-    if (flags_.IsLoading) return;
+void RecordPanel::Opt_Location_Click() {
+    if (loading_) return;
     SetChanged();
-    EnableControls();
+    Q_EMIT StatesChanged();
     RefreshFileStatus();
 }
 
-void frm_WebDataClient::Opt_Download_Click(int index) {
-    if (flags_.IsLoading) return;
+void RecordPanel::Opt_Download_Click(int index) {
+    if (loading_) return;
     ShowTransferRules(ChooseDownload(FieldRules(c_), index));
     SetChanged();
-    EnableControls();
+    Q_EMIT StatesChanged();
     RefreshFileStatus(); // the service side's folder follows the upload rule
 }
 
-void frm_WebDataClient::Opt_Upload_Click(int index) {
-    if (flags_.IsLoading) return;
+void RecordPanel::Opt_Upload_Click(int index) {
+    if (loading_) return;
     ShowTransferRules(ChooseUpload(FieldRules(c_), index));
     SetChanged();
-    EnableControls();
+    Q_EMIT StatesChanged();
     RefreshFileStatus();
 }
 
-void frm_WebDataClient::Opt_MethodID_Click(int index) {
-    if (flags_.IsLoading) return;
+void RecordPanel::Opt_MethodID_Click(int index) {
+    if (loading_) return;
     ShowTransferRules(ChooseMethod(FieldRules(c_), index));
     SetChanged();
-    EnableControls();
+    Q_EMIT StatesChanged();
 }
 
-void frm_WebDataClient::Chk_Zip_Click() {
-    if (flags_.IsLoading) return;
+void RecordPanel::Chk_Zip_Click() {
+    if (loading_) return;
     ShowTransferRules(ChooseZip(FieldRules(c_), c_.Chk_Zip->checkState() == Qt::Checked));
     SetChanged();
-    EnableControls();
+    Q_EMIT StatesChanged();
 }
 
-void frm_WebDataClient::Cmb_TypeID_Click() {
-    if (flags_.IsLoading) return;
+void RecordPanel::Cmb_TypeID_Click() {
+    if (loading_) return;
     ShowTransferRules(ChooseDataType(FieldRules(c_), SelectedTypeID()));
     SetChanged();
-    EnableControls();
+    Q_EMIT StatesChanged();
     RefreshFileStatus(); // the last dates are read in the chosen layout
-}
-
-void frm_WebDataClient::Lst_Files_Click() {
-    if (flags_.IsLoading || SelectedRow() + 1 == currentRecord_) return;
-    // The states are derived once, when the next record is shown.
-    StoreFields();
-    ShowCurrentRecord();
 }
 
 } // namespace quorvel

@@ -1,6 +1,6 @@
 // The route diagram between the "Admin PC" and "User PC" frames.
 
-#include "app/ui/frm_web_data_client.h"
+#include "app/ui/record_panel.h"
 #include "app/ui/route_view.h"
 
 #include <QRadioButton>
@@ -14,8 +14,8 @@ constexpr int kGapBeforeButtons = 3;
 
 } // namespace
 
-RouteDrawing frm_WebDataClient::RouteLines() const {
-    QWidget* page = c_.FilesPage;
+RouteDrawing RecordPanel::RouteLines() const {
+    QWidget* page = page_;
     const QPoint origin = c_.Pic_Route[0]->mapTo(page, QPoint(0, 0));
     RouteLayout layout;
     for (int i = 0; i < 5; ++i) {
@@ -35,7 +35,7 @@ RouteDrawing frm_WebDataClient::RouteLines() const {
     return drawing;
 }
 
-void frm_WebDataClient::PlotRouteLines() {
+void RecordPanel::PlotRouteLines() {
     // The second picture covers the strip of the "User PC" frame left of its
     // buttons, where the lines run on from the first one.
     QWidget* frame = c_.Frame_UserLocationID;
