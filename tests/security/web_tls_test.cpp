@@ -33,7 +33,7 @@ TEST_F(TlsServiceTest, AnHttpsServerTextRunsTheWholeExchangeOverVerifiedTls) {
     EXPECT_EQ(statuses.count("Connecting to " + web.Address(TlsSite::Good)), 1);
     EXPECT_EQ(AccessCount("/wd/wd.php?cmd=", 3), 3) << AccessLog().toStdString();
     EXPECT_EQ(programEnds, 0);
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(ports.prompter.shown.empty());
 }
 
 TEST_F(TlsServiceTest, TheCertificateMatchesByAddressAndThePortDefaultsTo443) {
@@ -83,7 +83,7 @@ TEST_F(TlsServiceTest, AnUntrustedOrPlainServerIsRefusedWithItsReasonAndNothingI
     EXPECT_FALSE(AccessLog().contains("wd.php")) << AccessLog().toStdString();
     EXPECT_FALSE(traces.join('\n').contains("S>GET"));
     // A failure of the connection is a result, not a question for the user.
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(ports.prompter.shown.empty());
     EXPECT_EQ(programEnds, 0);
 }
 
