@@ -324,14 +324,9 @@ TEST_F(Faults, DatesOutsideTheCalendarAreNoDate) {
         const LineDate d = DateOfLine(QString::fromLatin1(l.line), l.type);
         EXPECT_FALSE(d.hasDate || d.found) << l.line;
     }
-    // In a reply, and as the local file's last line.
-    const QString file = home.Write("decagon.dat", "x,2312,600\r\nx,1e12,0\r\nx,-1e12,0\r\n");
-    QueueNewData("OK 2006-05-03", {Send(HttpReply("x,1e12,0\r\nx,1e400,5\r\nOK\r\n"))});
-    ASSERT_TRUE(web.GetNewData(file, 1, kDecagon));
-    EXPECT_TRUE(server.requests.last().contains("&date=2006-05-01%2010%3A00%3A00 "));
-    ASSERT_FALSE(progress.steps.empty());
-    for (const auto& step : progress.steps)
-        EXPECT_EQ(step.text, "-");
+    // The same lines in a reply and as a local file's last line: progress
+    // shows "-" for a record without a date (exchange_test) and the service's
+    // agreement table skips such a last line when it asks.
 }
 
 TEST_F(Faults, FractionalSecondsAreReadAndLeftOutOfTheComparison) {
