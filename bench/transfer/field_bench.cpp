@@ -2,7 +2,7 @@
 // a 10-file list with 30 % of the data connections dropped, the bandwidth cap
 // over 10-second windows, and FTPS against vsftpd requiring TLS session reuse.
 // Each figure is a counter of a one-iteration benchmark; run.sh prints them.
-#include "peer_process.h"
+#include "ftp_peer.h"
 #include "support/ports.h"
 #include "support/retry_policy.h"
 #include "support/tls_trust.h"

@@ -2,7 +2,7 @@
 // on one connection, and zip and unzip of a 100 MB logger-like text file; each
 // against its command-line anchor (curl, zip, unzip) on the same data. The
 // data lives in a temporary folder that is removed at the end.
-#include "peer_process.h"
+#include "ftp_peer.h"
 #include "transfer/ftp_session.h"
 #include "transfer/zip_archive.h"
 

@@ -1,5 +1,7 @@
 #include "common/full_disk.h"
 
+#include "common/temp_home.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -75,15 +77,12 @@ QString FullDisk::File(const QString& name) const {
 
 QString FullDisk::Write(const QString& name, const QByteArray& bytes) const {
     const QString path = File(name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    WriteBytes(path, bytes);
     return path;
 }
 
 QByteArray FullDisk::Read(const QString& name) const {
-    QFile file(File(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return ReadBytes(File(name));
 }
 
 QStringList FullDisk::Files() const {

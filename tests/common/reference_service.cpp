@@ -17,11 +17,6 @@ namespace {
 constexpr int kStartMs = 30000;
 constexpr int kToolMs = 30000;
 constexpr int kStopMs = 10000;
-
-QString ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 } // namespace
 
 QString ReferenceService::ServerDir() {
@@ -85,23 +80,16 @@ QString ReferenceService::UserPath(const QString& user, const QString& relativeP
 QString ReferenceService::PlaceFile(const QString& user, const QString& relativePath,
                                     const QByteArray& bytes) {
     const QString path = UserPath(user, relativePath);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        lastError_ = QStringLiteral("cannot write ") + path;
+    if (!WriteBytes(path, bytes)) lastError_ = QStringLiteral("cannot write ") + path;
     return path;
 }
 
 bool ReferenceService::SetSiteOption(const QString& key, const QJsonValue& value) {
-    QFile file(DataRoot() + QStringLiteral("/site.json"));
-    QJsonObject site;
-    if (file.open(QIODevice::ReadOnly)) site = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
+    const QString path = DataRoot() + QStringLiteral("/site.json");
+    QJsonObject site = QJsonDocument::fromJson(ReadText(path).toUtf8()).object();
     site.insert(key, value);
-    const QByteArray bytes = QJsonDocument(site).toJson();
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
-        return true;
-    lastError_ = QStringLiteral("cannot write ") + file.fileName();
+    if (WriteBytes(path, QJsonDocument(site).toJson())) return true;
+    lastError_ = QStringLiteral("cannot write ") + path;
     return false;
 }
 
@@ -182,8 +170,8 @@ QString ReferenceService::FtpPassword(const QString& user) const {
 }
 
 QString ReferenceService::Log() const {
-    return ReadAll(DataRoot() + QStringLiteral("/logs/http.log")) +
-           ReadAll(DataRoot() + QStringLiteral("/logs/ftp.log"));
+    return ReadText(DataRoot() + QStringLiteral("/logs/http.log")) +
+           ReadText(DataRoot() + QStringLiteral("/logs/ftp.log"));
 }
 
 } // namespace quorvel::testing

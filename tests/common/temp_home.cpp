@@ -22,9 +22,7 @@ QString TempHome::File(const QString& name) const {
 
 QString TempHome::Write(const QString& name, const QByteArray& bytes) const {
     const QString path = File(name);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+    WriteBytes(path, bytes);
     return path;
 }
 
@@ -36,6 +34,17 @@ QByteArray TempHome::Read(const QString& name) const {
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(mode) && file.write(bytes) == bytes.size();
 }
 
 } // namespace quorvel::testing

@@ -2,6 +2,7 @@
 // A temporary program folder for one test: settings and logs go there and the
 // folder is removed afterwards.
 
+#include <QIODevice>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,5 +29,11 @@ private:
 // The bytes of any file, or "<missing>" when it cannot be read: an absent
 // file never compares equal to an empty one.
 QByteArray ReadBytes(const QString& path);
+// The text of a file; empty when it cannot be read.
+QString ReadText(const QString& path);
+// Writes (or, with Append, adds) the bytes to a file, making missing folders;
+// false when that fails.
+bool WriteBytes(const QString& path, const QByteArray& bytes,
+                QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate);
 
 } // namespace quorvel::testing

@@ -122,9 +122,7 @@ private:
     }
 
     void Append(const LoggerFile& file, const QByteArray& bytes) {
-        QFile f(service_.UserPath("ann", file.Name()));
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        ASSERT_EQ(f.write(bytes), bytes.size());
+        ASSERT_TRUE(WriteBytes(service_.UserPath("ann", file.Name()), bytes, QIODevice::Append));
     }
 
     std::vector<QByteArray> ServiceFiles() const {

@@ -19,23 +19,17 @@ namespace {
 class FtpTlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(3000),
-                                   .retryPause = std::chrono::milliseconds(0)});
+        ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(3000),
+                                         .retryPause = std::chrono::milliseconds(0)});
         QString error;
         ASSERT_TRUE(MakeTestCertificates(certs.path(), error)) << error.toStdString();
-        QDir().mkpath(Root());
-        Write(Root() + "/site1.dat", "2006-05-01 10:00:00,1\r\n");
+        ASSERT_TRUE(WriteBytes(Root() + "/site1.dat", "2006-05-01 10:00:00,1\r\n"));
         TlsTrust::SetExtraCaFiles({certs.filePath("ca.pem")});
         session.SetDisplay(&trace, nullptr);
     }
     void TearDown() override { TlsTrust::SetExtraCaFiles({}); }
 
     QString Root() const { return files.filePath("root"); }
-    static void Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     // A server of the mode and certificate, and the address of a scheme on it.
     QString Start(FtpsPeer& server, const char* mode, const char* cert, const char* scheme) {
         EXPECT_TRUE(server.Start(mode, Root(), certs.path(), cert)) << server.Log().toStdString();
@@ -43,10 +37,7 @@ protected:
     }
 
     TempHome home;
-    RecordingPrompter prompter;
-    SystemClock clock;
-    CountingBusyPointer busy;
-    ScopedPorts ports{Ports{&prompter, &clock, &busy}};
+    RecordingPorts ports;
     QTemporaryDir certs, files;
     FtpSession session;
     RecordingTraceView trace;
@@ -63,7 +54,7 @@ TEST_F(FtpTlsTest, DownloadsAndUploadsWithControlAndDataProtected) {
         ASSERT_TRUE(session.Download("site1.dat", local))
             << session.LastError().toStdString() << peer.Log().toStdString();
         EXPECT_EQ(ReadBytes(local), "2006-05-01 10:00:00,1\r\n");
-        Write(local, "2006-05-01 10:00:00,1\r\n2006-05-01 10:10:00,2\r\n");
+        WriteBytes(local, "2006-05-01 10:00:00,1\r\n2006-05-01 10:10:00,2\r\n");
         ASSERT_TRUE(session.Upload(local, "up.dat")) << session.LastError().toStdString();
         EXPECT_EQ(ReadBytes(Root() + "/up.dat"),
                   "2006-05-01 10:00:00,1\r\n2006-05-01 10:10:00,2\r\n");
@@ -75,7 +66,7 @@ TEST_F(FtpTlsTest, DownloadsAndUploadsWithControlAndDataProtected) {
         EXPECT_TRUE(commands.contains("PBSZ 0"));
         EXPECT_TRUE(commands.contains("PROT P"));
         EXPECT_LT(commands.indexOf("PROT P"), commands.indexOf("EPSV"));
-        EXPECT_EQ(peer.Count("DATA TLS", 2), 2) << peer.Log().toStdString();
+        EXPECT_EQ(peer.CountInLog("DATA TLS", 2), 2) << peer.Log().toStdString();
         EXPECT_EQ(commands.value(0).startsWith("AUTH"), QLatin1String(mode) == "explicit")
             << commands.join(',').toStdString();
         QFile::remove(Root() + "/up.dat");

@@ -39,8 +39,7 @@ public:
     ~StderrCapture() { Restore(); }
     QString Text() {
         Restore();
-        QFile file(path_);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return ReadText(path_);
     }
 
 private:
@@ -54,10 +53,6 @@ private:
     QString path_;
     int saved_ = -1;
 };
-
-QString ReadFile(const QString& path) {
-    return QString::fromUtf8(ReadBytes(path));
-}
 
 // Each output, by name, holds no part of the service's or the FTP password.
 void ExpectNoPassword(const QMap<QString, QString>& outputs) {
@@ -99,8 +94,8 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
 
     // Fetches with the password inside the address, traced (curl's waits
     // follow the reply gap: a sanitizer build's handshakes are slow).
-    clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000),
-                               .retryPause = std::chrono::milliseconds(0)});
+    ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000),
+                                     .retryPause = std::chrono::milliseconds(0)});
     const QString site = "@localhost:" + QString::number(web.Port(TlsSite::Good));
     const QString withUser = "https://ann:" + Encoded(kAnnPassword) + site;
     SetFTPDetails("localhost", "logger", kFtpPassword, true);
@@ -130,7 +125,7 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
     SetFTPDisplay(nullptr, nullptr);
 
     QStringList boxes;
-    for (const auto& shown : prompter.shown)
+    for (const auto& shown : ports.prompter.shown)
         boxes << shown.message;
     const QMap<QString, QString> outputs{
         {"web-data traces", traces.join('\n')},
@@ -140,7 +135,7 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
         {"message boxes", boxes.join('\n')},
         {"error texts", lastErrors.join('\n')},
         {"program log", ProgramLog()},
-        {"ftp.log", ReadFile(ProgramHome::FtpLogFile())},
+        {"ftp.log", ReadText(ProgramHome::FtpLogFile())},
         {"standard error", captured.Text()},
     };
     // The outputs did record the exchanges: an empty check would pass anyway.
@@ -186,8 +181,8 @@ TEST(CommandLineRunPasswords, NoOutputOfTheCommandLineRunShowsAPassword) {
 
     const QMap<QString, QString> outputs{
         {"standard output and error", printed.join('\n')},
-        {"program log", ReadFile(home.File("quorvel.log"))},
-        {"ftp.log", ReadFile(home.File("ftp.log"))},
+        {"program log", ReadText(home.File("quorvel.log"))},
+        {"ftp.log", ReadText(home.File("ftp.log"))},
     };
     const QString printedText = outputs.value("standard output and error");
     EXPECT_TRUE(printedText.contains("the user ID or password is wrong"))

@@ -23,17 +23,13 @@ using Status = SecretStore::Status;
 
 const QString kPassword = "Tr0ub&dor 3=x";
 
-QString Read(const QString& path) {
-    return QString::fromUtf8(ReadBytes(path));
-}
-
 // ---- the keeping rules, over a store the test controls ----
 
 class KeeperTest : public ::testing::Test {
 protected:
     KeeperTest() { PasswordKeeper::ResetLogMemory(); }
-    QString SettingsText() const { return Read(settings.Path()); }
-    QString Log() const { return Read(ProgramHome::LogFile()); }
+    QString SettingsText() const { return ReadText(settings.Path()); }
+    QString Log() const { return ReadText(ProgramHome::LogFile()); }
     QString StoreKey() const { return settings.Path() + "|Password"; }
 
     TempHome home;
@@ -130,7 +126,7 @@ TEST(KeyringStore, TheKeeperLeavesNoPasswordInTheSettingsFile) {
             << keeper.StoreProblem().toStdString();
         ASSERT_TRUE(keeper.Save("FtpPassword", "ftp-secret"));
     }
-    const QString file = Read(settings.Path());
+    const QString file = ReadText(settings.Path());
     EXPECT_FALSE(file.contains("Tr0ub")) << file.toStdString();
     EXPECT_FALSE(file.contains("ftp-secret"));
     // A later run (a new store object, as after a restart) finds both.
@@ -138,7 +134,7 @@ TEST(KeyringStore, TheKeeperLeavesNoPasswordInTheSettingsFile) {
     PasswordKeeper later(settings, again.get());
     EXPECT_EQ(later.Load("Password"), kPassword);
     EXPECT_EQ(later.Load("FtpPassword"), "ftp-secret");
-    EXPECT_EQ(Read(ProgramHome::LogFile()).count("secret store"), 1);
+    EXPECT_EQ(ReadText(ProgramHome::LogFile()).count("secret store"), 1);
 }
 
 TEST(NoSecretStore, AnswersUnavailableAtOnceAndTheKeeperFallsBackToTheFile) {
@@ -157,7 +153,7 @@ TEST(NoSecretStore, AnswersUnavailableAtOnceAndTheKeeperFallsBackToTheFile) {
     ASSERT_TRUE(keeper.Save("Password", kPassword));
     EXPECT_EQ(keeper.Load("Password"), kPassword);
     EXPECT_EQ(keeper.LastPlace(), PasswordKeeper::Place::SettingsFile);
-    const QString log = Read(ProgramHome::LogFile());
+    const QString log = ReadText(ProgramHome::LogFile());
     EXPECT_EQ(log.count("passwords are kept in the settings file " + settings.Path()), 1)
         << log.toStdString();
 }

@@ -29,8 +29,8 @@ inline const QString kAnnPassword = "Tr0ub&dor 3+%=?#";
 class TlsServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000),
-                                   .retryPause = std::chrono::milliseconds(0)});
+        ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000),
+                                         .retryPause = std::chrono::milliseconds(0)});
         ASSERT_TRUE(service.AddUser(
             {.name = "ann", .password = kAnnPassword, .displayName = "Ann Example"}))
             << service.LastError().toStdString();
@@ -61,8 +61,8 @@ protected:
 
     // Waits for failures are short: a refused connection still waits out the gap.
     void ShortGap() {
-        clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(300),
-                                   .retryPause = std::chrono::milliseconds(0)});
+        ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(300),
+                                         .retryPause = std::chrono::milliseconds(0)});
     }
 
     QString ProgramLog() const { return QString::fromUtf8(ReadBytes(ProgramHome::LogFile())); }
@@ -77,10 +77,7 @@ protected:
     }
 
     TempHome home;
-    RecordingPrompter prompter;
-    SystemClock clock;
-    CountingBusyPointer busy;
-    ScopedPorts ports{Ports{&prompter, &clock, &busy}};
+    RecordingPorts ports;
     ReferenceService service; // only its data root and accounts: nginx serves them
     TlsWebPeer web;
     ServiceSocketControl socket{1};

@@ -1,13 +1,12 @@
 #include "tls_web_peer.h"
 
+#include "common/peer_process.h"
 #include "common/reference_service.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 #include <unistd.h>
@@ -17,22 +16,6 @@ namespace quorvel::testing {
 namespace {
 
 constexpr int kStartMs = 15000;
-
-QString ReadText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-bool WriteText(const QString& path, const QString& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
-}
-
-bool Accepts(int port) {
-    QTcpSocket probe;
-    probe.connectToHost("127.0.0.1", static_cast<quint16>(port));
-    return probe.waitForConnected(200);
-}
 
 QString PhpFpmProgram() {
     const QStringList found = QDir("/usr/sbin").entryList({"php-fpm*"}, QDir::Files);
@@ -65,12 +48,6 @@ const char* StemOf(TlsSite site) {
 
 QString SecurityTestDir() {
     return QStringLiteral(QUORVEL_SECURITY_TEST_DIR);
-}
-
-int FreePort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 TlsWebPeer::TlsWebPeer() = default;
@@ -197,8 +174,9 @@ bool TlsWebPeer::WriteConfigs(const QString& dataRoot) {
                        "php_admin_flag[log_errors] = on\n"
                        "php_admin_value[output_buffering] = 0\n")
             .arg(dir_.path(), RunAsRoot() ? "user = root\ngroup = root\n" : QString(), socket);
-    if (!WriteText(File("service.conf"), locations) || !WriteText(File("nginx.conf"), nginx) ||
-        !WriteText(File("fpm.conf"), fpm))
+    if (!WriteBytes(File("service.conf"), locations.toUtf8()) ||
+        !WriteBytes(File("nginx.conf"), nginx.toUtf8()) ||
+        !WriteBytes(File("fpm.conf"), fpm.toUtf8()))
         return Fail("could not write the server configurations");
     return true;
 }
@@ -227,9 +205,10 @@ bool TlsWebPeer::StartNginx() {
                  {"-p", dir_.path(), "-c", File("nginx.conf"), "-e", File("nginx_error.log")});
     const QDeadlineTimer deadline(kStartMs);
     for (const int port : ports_) {
-        while (!deadline.hasExpired() && nginx_.state() != QProcess::NotRunning && !Accepts(port))
+        while (!deadline.hasExpired() && nginx_.state() != QProcess::NotRunning &&
+               !Accepts(port, 200))
             QThread::msleep(10);
-        if (!Accepts(port)) return Fail("nginx did not start: " + ReadText(File("nginx.out")));
+        if (!Accepts(port, 200)) return Fail("nginx did not start: " + ReadText(File("nginx.out")));
     }
     return true;
 }

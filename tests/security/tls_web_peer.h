@@ -71,8 +71,6 @@ private:
 
 // The folder of this test suite's scripts (make_certs.py, ftps_peer.py).
 QString SecurityTestDir();
-// A loopback port nobody listens on right now.
-int FreePort();
 // Makes the certificates of make_certs.py in folder.
 bool MakeTestCertificates(const QString& folder, QString& error);
 

@@ -33,7 +33,7 @@ TEST_F(TlsServiceTest, AnHttpsServerTextRunsTheWholeExchangeOverVerifiedTls) {
     EXPECT_EQ(statuses.count("Connecting to " + web.Address(TlsSite::Good)), 1);
     EXPECT_EQ(AccessCount("/wd/wd.php?cmd=", 3), 3) << AccessLog().toStdString();
     EXPECT_EQ(programEnds, 0);
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(ports.prompter.shown.empty());
 }
 
 TEST_F(TlsServiceTest, TheCertificateMatchesByAddressAndThePortDefaultsTo443) {
@@ -83,15 +83,15 @@ TEST_F(TlsServiceTest, AnUntrustedOrPlainServerIsRefusedWithItsReasonAndNothingI
     EXPECT_FALSE(AccessLog().contains("wd.php")) << AccessLog().toStdString();
     EXPECT_FALSE(traces.join('\n').contains("S>GET"));
     // A failure of the connection is a result, not a question for the user.
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(ports.prompter.shown.empty());
     EXPECT_EQ(programEnds, 0);
 }
 
-TEST_F(TlsServiceTest, APlainConnectionIsNeverReusedForAnHttpsAddressNorTheOtherWayRound) {
+// An open connection takes the next request only for the scheme and the
+// server it was made (and verified) for.
+TEST_F(TlsServiceTest, AConnectionIsReusedOnlyForTheSchemeAndServerItWasMadeFor) {
     object.SetRemoteHost(web.HostPort(TlsSite::Plain));
     ASSERT_TRUE(object.Initialise()) << object.LastError().toStdString();
-    // The open plain connection would take the next request; the https text
-    // makes a new, verified one.
     object.SetRemoteHost(web.Address(TlsSite::Good));
     ASSERT_TRUE(object.Initialise()) << object.LastError().toStdString();
     object.SetRemoteHost(web.HostPort(TlsSite::Plain));
@@ -101,20 +101,17 @@ TEST_F(TlsServiceTest, APlainConnectionIsNeverReusedForAnHttpsAddressNorTheOther
     EXPECT_EQ(access.count(Port(web, TlsSite::Plain) + " GET http://"), 2) << access.toStdString();
     EXPECT_EQ(access.count(Port(web, TlsSite::Good) + " GET https://"), 1) << access.toStdString();
     EXPECT_EQ(statuses.filter("Connecting to ").size(), 3);
-}
 
-TEST_F(TlsServiceTest, ASecureConnectionServesOnlyTheServerItWasVerifiedFor) {
+    // Verified for the good site only: the request for another server goes
+    // there, whose certificate is then refused.
     object.SetRemoteHost(web.Address(TlsSite::Good));
     ASSERT_TRUE(object.Initialise()) << object.LastError().toStdString();
-    // The text now names another server: the open connection was verified
-    // for the first one only, so the request goes to the new one, whose
-    // certificate is then refused.
     ShortGap();
     object.SetRemoteHost(web.Address(TlsSite::Expired));
     EXPECT_FALSE(object.Initialise());
     EXPECT_TRUE(object.LastError().contains("The certificate has expired"))
         << object.LastError().toStdString();
-    EXPECT_EQ(AccessCount("wd.php", 1), 1) << AccessLog().toStdString();
+    EXPECT_EQ(AccessCount("wd.php", 4), 4) << AccessLog().toStdString();
 }
 
 // Both fail before a byte is sent, with the whole reason.

@@ -1,6 +1,7 @@
 // The client and the service agree on which records are new: times with
 // fractional seconds, a last line the logger is still writing, and dates
-// outside the calendar. And appended records keep the local file's line ends.
+// outside the calendar. And appended records keep the local file's line ends,
+// whatever the service's file looks like.
 #include "service_fixture.h"
 
 namespace quorvel::testing {
@@ -63,10 +64,7 @@ TEST_F(ServiceTest, EveryRecordArrivesOnceAndWholeWhateverItsDateLooksLike) {
         if (!row.local.isEmpty()) home.Write(name, row.local);
         ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
         EXPECT_EQ(ReadLocal(name).toStdString(), row.expected.toStdString());
-        QFile logger(path);
-        ASSERT_TRUE(logger.open(QIODevice::Append));
-        logger.write(row.completion);
-        logger.close();
+        ASSERT_TRUE(WriteBytes(path, row.completion, QIODevice::Append));
         for (int fetch = 0; fetch < 2; ++fetch) { // the second finds nothing new
             ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
             EXPECT_EQ(ReadLocal(name).toStdString(), row.completed.toStdString())
@@ -75,25 +73,38 @@ TEST_F(ServiceTest, EveryRecordArrivesOnceAndWholeWhateverItsDateLooksLike) {
     }
 }
 
-TEST_F(ServiceTest, AppendedRecordsTakeTheLineEndTheLocalFileUses) {
+TEST_F(ServiceTest, RecordsArriveInTheLocalFilesLineEndsWhateverTheServicesFileLooksLike) {
     const QByteArray a = "2006-05-01 10:00:00,1", b = "2006-05-01 10:10:00,2",
                      c = "2006-05-01 10:20:00,3";
+    const QByteArray abc = a + "\r\n" + b + "\r\n" + c + "\r\n";
+    const QByteArray protocolWords = a + "\r\nOK,2006-05-01 10:15:00\r\n" + b +
+                                     "\r\nNOK\r\nphp,2006-05-01 11:00:00\r\n" + c + "\r\n";
+    const QByteArray longLine = "2006-05-01 10:05:00," + QByteArray(1100000, 'x');
     struct Row {
         const char* what;
         int type;
         QByteArray service, local, expected;
+        const char* lastAtService = nullptr; // the service's last date as the client shows it
     };
     const Row rows[] = {
-        {"LF file, CR LF service", 1, a + "\r\n" + b + "\r\n" + c + "\r\n", a + "\n",
-         a + "\n" + b + "\n" + c + "\n"},
+        {"CR line ends", 1, a + "\r" + b + "\r" + c + "\r", a + "\r\n", abc, "1 May 2006 10:20:00"},
+        {"no final line end: the last line waits for it", 1, a + "\n" + b + "\n" + c, a + "\r\n",
+         a + "\r\n" + b + "\r\n", "1 May 2006 10:10:00"},
+        {"mixed line ends and empty lines", 1, a + "\r\n\r\n" + b + "\n\n\r" + c + "\r\n\r\n",
+         a + "\r\n", abc, "1 May 2006 10:20:00"},
+        {"lines the client would take as the reply's end", 1, protocolWords, a + "\r\n", abc,
+         "1 May 2006 10:20:00"},
+        {"the same, without a local copy", 1, protocolWords, {}, abc},
+        {"a line too long for the client", 1,
+         a + "\r\n" + b + "\r\n" + longLine + "\r\n" + c + "\r\n", a + "\r\n", abc,
+         "1 May 2006 10:20:00"},
+        {"LF file, CR LF service", 1, abc, a + "\n", a + "\n" + b + "\n" + c + "\n"},
         {"LF file, LF service", 1, a + "\n" + b + "\n" + c + "\n", a + "\n",
          a + "\n" + b + "\n" + c + "\n"},
-        {"CR file", 1, a + "\r\n" + b + "\r\n" + c + "\r\n", a + "\r",
-         a + "\r" + b + "\r" + c + "\r"},
-        {"CR LF file, LF service", 1, a + "\n" + b + "\n" + c + "\n", a + "\r\n",
-         a + "\r\n" + b + "\r\n" + c + "\r\n"},
-        {"LF file whose last record lacks its end", 1, a + "\r\n" + b + "\r\n" + c + "\r\n",
-         "Header\n" + a, "Header\n" + a + "\n" + b + "\n" + c + "\n"},
+        {"CR file", 1, abc, a + "\r", a + "\r" + b + "\r" + c + "\r"},
+        {"CR LF file, LF service", 1, a + "\n" + b + "\n" + c + "\n", a + "\r\n", abc},
+        {"LF file whose last record lacks its end", 1, abc, "Header\n" + a,
+         "Header\n" + a + "\n" + b + "\n" + c + "\n"},
         {"new file, LF service", 1, a + "\n" + b + "\n", {}, a + "\r\n" + b + "\r\n"},
         {"[no date] LF file replaced", 0, "x,1\r\nx,2\r\n", "x,0\n", "x,1\nx,2\n"},
     };
@@ -105,6 +116,9 @@ TEST_F(ServiceTest, AppendedRecordsTakeTheLineEndTheLocalFileUses) {
         if (!row.local.isEmpty()) home.Write(name, row.local);
         ASSERT_TRUE(web.GetNewData(Local(name), 2, row.type)) << web.LastError().toStdString();
         EXPECT_EQ(ReadLocal(name).toStdString(), row.expected.toStdString());
+        if (row.lastAtService) {
+            EXPECT_EQ(web.LastDateInFile(name, 2, 1, 1, 1), QLatin1String(row.lastAtService));
+        }
     }
 }
 

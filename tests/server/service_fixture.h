@@ -62,10 +62,7 @@ protected:
     }
 
     QString Local(const QString& name) const { return home.File(name); }
-    QByteArray ReadLocal(const QString& name) const {
-        QFile file(Local(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray ReadLocal(const QString& name) const { return ReadBytes(Local(name)); }
 
     TempHome home;
     RecordingPrompter prompter;

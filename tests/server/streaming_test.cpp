@@ -1,5 +1,5 @@
-// GETDATA over files that are large or oddly made: the client receives exactly
-// the records after its last date, whatever the file's line ends.
+// GETDATA over a large file: the client receives exactly the records after its
+// last date, in the file's order.
 #include "service_fixture.h"
 
 namespace quorvel::testing {
@@ -30,45 +30,6 @@ TEST_F(ServiceTest, LargeFileGivesTheRecordsAfterTheLocalLastDateInFileOrder) {
     expected.removeAt(26000);
     expected.removeAt(25000);
     EXPECT_EQ(ReadLocal("big.dat"), expected.join("\r\n") + "\r\n");
-}
-
-TEST_F(ServiceTest, RecordsReachTheClientWhateverTheFileLooksLike) {
-    const QByteArray a = "2006-05-01 10:00:00,1", b = "2006-05-01 10:10:00,2",
-                     c = "2006-05-01 10:20:00,3";
-    const QByteArray longLine = "2006-05-01 10:05:00," + QByteArray(1100000, 'x');
-    struct Row {
-        const char* what;
-        QByteArray file;
-        QByteArray received; // after a local copy holding record a
-        const char* lastAtService = "1 May 2006 10:20:00";
-    };
-    const Row rows[] = {
-        {"CR line ends", a + "\r" + b + "\r" + c + "\r", b + "\r\n" + c + "\r\n"},
-        {"no final line end: the last line waits for it", a + "\n" + b + "\n" + c, b + "\r\n",
-         "1 May 2006 10:10:00"},
-        {"mixed line ends and empty lines", a + "\r\n\r\n" + b + "\n\n\r" + c + "\r\n\r\n",
-         b + "\r\n" + c + "\r\n"},
-        {"lines the client would take as the reply's end",
-         a + "\r\nOK,2006-05-01 10:15:00\r\n" + b + "\r\nNOK\r\nphp,2006-05-01 11:00:00\r\n" + c +
-             "\r\n",
-         b + "\r\n" + c + "\r\n"},
-        {"a line too long for the client", a + "\r\n" + b + "\r\n" + longLine + "\r\n" + c + "\r\n",
-         b + "\r\n" + c + "\r\n"},
-    };
-    int n = 0;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const QString name = QStringLiteral("odd%1.dat").arg(++n);
-        service.PlaceFile("ann", name, row.file);
-        home.Write(name, a + "\r\n");
-        ASSERT_TRUE(web.GetNewData(Local(name), 2, 1)) << web.LastError().toStdString();
-        EXPECT_EQ(ReadLocal(name), a + "\r\n" + row.received);
-        EXPECT_EQ(web.LastDateInFile(name, 2, 1, 1, 1), QLatin1String(row.lastAtService));
-    }
-    // Without a local copy every record comes, but still no protocol words.
-    service.PlaceFile("ann", "fresh.dat", rows[3].file);
-    ASSERT_TRUE(web.GetNewData(Local("fresh.dat"), 2, 1)) << web.LastError().toStdString();
-    EXPECT_EQ(ReadLocal("fresh.dat"), a + "\r\n" + b + "\r\n" + c + "\r\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The service's own tools: server/run starts and stops cleanly, add-user
 // refuses what it cannot make, simulate appends records the client can date.
+#include "common/peer_process.h"
 #include "common/recorders.h"
 #include "common/reference_service.h"
 #include "webdata/line_dates.h"
@@ -8,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -30,12 +30,6 @@ int ServiceProcesses(const QString& root) {
         }
     }
     return found;
-}
-
-bool Accepts(int port) {
-    QTcpSocket probe;
-    probe.connectToHost("127.0.0.1", static_cast<quint16>(port));
-    return probe.waitForConnected(2000);
 }
 
 // Runs a server tool; returns its exit code and fills output.

@@ -16,9 +16,7 @@ using quorvel::testing::TempHome;
 namespace {
 
 QStringList LogLines() {
-    QFile log(ProgramHome::LogFile());
-    if (!log.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    return quorvel::testing::ReadText(ProgramHome::LogFile()).split("\r\n", Qt::SkipEmptyParts);
 }
 
 } // namespace

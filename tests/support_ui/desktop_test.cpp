@@ -92,13 +92,11 @@ TEST(DesktopOpenerTest, FileReachesTheDesktopAsAUrlNeverAsACommand) {
     const QString file = home.Write("site 1 #2;rm -rf.txt", "x");
     FileUrlCatcher catcher;
     InstallDesktopOpener();
-    EXPECT_TRUE(ShellOpenFile(file));
-    EXPECT_FALSE(ShellOpenFile(home.File("missing.txt")));
+    EXPECT_TRUE(ShellOpenFile(file)); // a missing file's box is log_and_shell_test's
     SetDesktopOpener({});
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0].toLocalFile(), file);
-    ASSERT_EQ(ports.prompter.shown.size(), 1u);
-    EXPECT_TRUE(ports.prompter.shown[0].message.startsWith("File not found\r\n"));
+    EXPECT_TRUE(ports.prompter.shown.empty());
 }
 
 } // namespace

@@ -37,10 +37,8 @@ protected:
     WidgetPrompter prompter;
 };
 
-TEST(MsgBoxLayoutTest, TextIsNeverCutOffAndTheCountDownRoundsToWholeSeconds) {
-    // Text that needs more room than its length suggests (many line breaks)
-    // pushes the buttons down instead of being cut off.
-    EXPECT_EQ(ComputeMsgBoxLayout(20, {8, 16}, {81, 25}, 0, 150).buttonTop, 182);
+// Text that is never cut off is checked on a shown box below.
+TEST(MsgBoxLayoutTest, ThreeButtonsWidenTheBoxAndTheCountDownRoundsToWholeSeconds) {
     // Three wide buttons widen the window; two fit in it.
     EXPECT_GT(ComputeMsgBoxLayout(10, {7, 13}, {100, 25}, kButtonsYesNoCancel).width,
               ComputeMsgBoxLayout(10, {7, 13}, {100, 25}, kButtonsYesNo).width);
@@ -107,6 +105,7 @@ TEST_F(TimedBoxTest, ShownBoxFollowsTheLayoutRules) {
     box->SetWhichButtons(kButtonsOk);
     box->show();
     EXPECT_GE(box->TextRect().height(), 10 * metrics.lineSpacing());
+    EXPECT_GT(Button(box, 0)->y(), box->TextRect().bottom()); // pushed down, not overlapping
     EXPECT_FALSE(Button(box, 1)->isVisibleTo(box));
     box->hide();
 }

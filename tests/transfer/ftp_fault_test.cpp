@@ -5,7 +5,7 @@
 #include "common/full_disk.h"
 #include "common/recorders.h"
 #include "common/temp_home.h"
-#include "peer_process.h"
+#include "ftp_peer.h"
 #include "support/transfer_rate.h"
 #include "transfer/ftp_session.h"
 #include "transfer/partial_download.h"
@@ -98,10 +98,7 @@ protected:
         // Time-outs end after a short silence instead of ten seconds.
         ports.clock.SetWaits(WaitLengths{.replyGap = 300ms, .retryPause = 0ms});
         ASSERT_TRUE(root.isValid());
-        QFile file(root.filePath("site.dat"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(remote);
-        file.close();
+        ASSERT_TRUE(testing::WriteBytes(root.filePath("site.dat"), remote));
         local = home.Write("in/site.dat", kOldCopy);
         session.SetDisplay(&view, &progress);
     }
@@ -227,9 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "Downloading, but site.dat does not exist",
                   {}},
-        FaultCase{"Reply530ToThePasswordIsNotTriedAgain",
+        FaultCase{"Reply530ToThePasswordIsNotTriedAgainAndKeepsTheOldCopy",
                   R"j([{"at": "PASS", "count": 0, "reply": "530 Login incorrect."}])j",
-                  Op::Size,
+                  Op::Download,
                   "USER logger | PASS ****",
                   false,
                   "^Failed ftp access to 127\\.0\\.0\\.1:\\d+\r\n.+",
@@ -468,10 +465,7 @@ class FtpFullDiskTest : public FtpFaultFixture,
 
 TEST_P(FtpFullDiskTest, DownloadFailsKeepsTheOldCopyAndNamesTheFile) {
     const FullDiskDownload& c = GetParam();
-    QFile served(root.filePath("full.dat"));
-    ASSERT_TRUE(served.open(QIODevice::WriteOnly));
-    served.write(QByteArray(c.size, 'd'));
-    served.close();
+    ASSERT_TRUE(testing::WriteBytes(root.filePath("full.dat"), QByteArray(c.size, 'd')));
     FullDisk disk;
     const QString target = disk.Write("full.dat", kOldCopy);
     disk.Fill(c.room);

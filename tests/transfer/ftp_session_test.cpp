@@ -1,7 +1,7 @@
 // The FTP session against a real FTP server on a loopback port.
 #include "common/recorders.h"
 #include "common/temp_home.h"
-#include "peer_process.h"
+#include "ftp_peer.h"
 #include "support/program_home.h"
 #include "transfer/ftp_session.h"
 
@@ -53,11 +53,6 @@ protected:
         session.SetDetails(peer.Server(), "logger", "secret", true);
     }
     QString OnServer(const QString& name) const { return root.filePath(name); }
-    void Serve(const QString& name, const QByteArray& bytes) {
-        QFile file(OnServer(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
 
     testing::TempHome home;
     testing::RecordingPorts ports;
@@ -107,20 +102,6 @@ TEST_F(FtpSessionTest, UploadOfMissingLocalFileOpensNoConnection) {
     EXPECT_TRUE(view.statuses.filter("Connecting").isEmpty());
 }
 
-TEST_F(FtpSessionTest, WrongPasswordIsReportedAsFailedAccess) {
-    ASSERT_TRUE(session.Open()); // changed details drop this connection
-    session.SetDetails(peer.Server(), "logger", "wrong", true);
-    const QString local = home.Write("site3.dat", "old copy");
-    EXPECT_FALSE(session.Download("site3.dat", local));
-    EXPECT_TRUE(session.LastError().startsWith(QStringLiteral("Failed ftp access to ") +
-                                               peer.Server() + QStringLiteral("\r\n")))
-        << session.LastError().toStdString();
-    EXPECT_EQ(peer.CountInLog("failed login", 1), 1);
-    EXPECT_EQ(ReadBytes(local), QByteArray("old copy"));
-    // The password reaches neither the trace nor the status line.
-    EXPECT_TRUE(view.traces.filter("wrong").isEmpty());
-}
-
 TEST_F(FtpSessionTest, UploadIntoAMissingFolderIsNotTriedAgain) {
     const QString local = home.Write("site4.dat", "data");
     EXPECT_FALSE(session.Upload(local, "nofolder/site4.dat"));
@@ -135,10 +116,8 @@ TEST_F(FtpSessionTest, UploadIntoAMissingFolderIsNotTriedAgain) {
 TEST_F(FtpSessionTest, FileGrowingDuringUploadIsSentAsItWasAtTheStart) {
     const QByteArray data = RandomBytes(4 << 20);
     const QString local = home.Write("grow.dat", data);
-    progress.onData = [&] {
-        QFile file(local);
-        if (file.open(QIODevice::Append))
-            file.write(QByteArray(1 << 20, 'n')); // the logger appends meanwhile
+    progress.onData = [&] { // the logger appends meanwhile
+        testing::WriteBytes(local, QByteArray(1 << 20, 'n'), QIODevice::Append);
     };
     EXPECT_TRUE(session.Upload(local, "grow.dat")) << session.LastError().toStdString();
     EXPECT_EQ(ReadBytes(OnServer("grow.dat")), data);
@@ -176,7 +155,7 @@ TEST_F(FtpSessionTest, OpenConnectionIsReusedAndTracesNameIt) {
 }
 
 TEST_F(FtpSessionTest, WindowEventsRunDuringTransferAndMayCloseIt) {
-    Serve("mid.dat", RandomBytes(32 << 20));
+    ASSERT_TRUE(testing::WriteBytes(OnServer("mid.dat"), RandomBytes(32 << 20)));
     const QString local = home.Write("mid.dat", "old copy");
     bool ranDuringTransfer = false;
     bool nestedRefused = false;

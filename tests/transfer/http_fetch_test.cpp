@@ -1,6 +1,6 @@
 // Plain HTTP fetches against a real HTTP server on a loopback port.
 #include "common/recorders.h"
-#include "peer_process.h"
+#include "ftp_peer.h"
 #include "support/retry_policy.h"
 #include "transfer/ftp_session.h"
 #include "transfer/http_fetch.h"
@@ -18,16 +18,15 @@ class HttpFetchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(peer.Start("http_peer.py", {root.path()}));
+        ASSERT_TRUE(peer.Start(testing::TransferTestDir() + "/http_peer.py", {root.path()}));
         session.SetDisplay(&view, nullptr);
         session.SetDetails(QString(), QString(), QString(), true);
     }
     void Serve(const QString& name, const QByteArray& body) {
-        QFile file(root.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(body);
+        ASSERT_TRUE(testing::WriteBytes(root.filePath(name), body));
     }
     QString Host() const { return QStringLiteral("127.0.0.1:") + QString::number(peer.Port()); }
+    QString Url(const QString& path) const { return QStringLiteral("http://") + Host() + path; }
 
     testing::RecordingPorts ports;
     QTemporaryDir root;
@@ -42,7 +41,7 @@ TEST_F(HttpFetchTest, BodyIsReadWhole) {
     for (int i = 0; i < 5000; ++i)
         body += "site" + QByteArray::number(i) + ".dat~1~0~2\r\n";
     Serve("files.txt", body);
-    const QString url = QStringLiteral("http://") + Host() + QStringLiteral("/files.txt");
+    const QString url = Url("/files.txt");
     EXPECT_TRUE(session.HttpGetFileContents(url, contents));
     EXPECT_EQ(contents.toLatin1(), body);
     EXPECT_EQ(view.statuses.last(), QStringLiteral("Received: ") + url);
@@ -57,7 +56,7 @@ TEST_F(HttpFetchTest, AReplyLongerThanTheLimitIsRefusedWithItsReason) {
                                                        {kMaxHttpTextBytes + 1, "?nolength", false}};
     for (const auto& [size, query, ok] : cases) {
         Serve("big.txt", QByteArray(size, 'x'));
-        const QString url = "http://" + Host() + "/big.txt" + query;
+        const QString url = Url("/big.txt" + query);
         SCOPED_TRACE(url.toStdString() + " " + std::to_string(size));
         EXPECT_EQ(session.HttpGetFileContents(url, contents), ok);
         EXPECT_EQ(contents.size(), ok ? size : 0);
@@ -69,13 +68,11 @@ TEST_F(HttpFetchTest, AReplyLongerThanTheLimitIsRefusedWithItsReason) {
 
 TEST_F(HttpFetchTest, AnHtmlReplyOrNotFoundIsNotTheFile) {
     Serve("cfg.txt", "<html>ftp.example.com\r\n");
-    EXPECT_FALSE(session.HttpGetFileContents(
-        QStringLiteral("http://") + Host() + QStringLiteral("/cfg.txt"), contents));
+    EXPECT_FALSE(session.HttpGetFileContents(Url("/cfg.txt"), contents));
     EXPECT_EQ(contents, "<html>ftp.example.com\r\n");
     EXPECT_EQ(view.traces.filter("found html tag, so file not there").size(), 1);
     // Not found, with a plain text body.
-    EXPECT_FALSE(session.HttpGetFileContents(
-        QStringLiteral("http://") + Host() + QStringLiteral("/missing.txt"), contents));
+    EXPECT_FALSE(session.HttpGetFileContents(Url("/missing.txt"), contents));
     EXPECT_TRUE(contents.isEmpty());
     EXPECT_TRUE(session.LastError().contains("HTTP status 404"));
     EXPECT_EQ(view.statuses.last(), session.LastError());
@@ -96,46 +93,35 @@ TEST_F(HttpFetchTest, TransientFailuresAreTriedAgainAndPermanentOnesNot) {
         {"/cfg.txt", true, 1}, {"/busy/cfg.txt", true, 2}, {"/none.txt", false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const QString url = QStringLiteral("http://") + Host() + QLatin1String(c.path);
-        EXPECT_EQ(session.HttpGetFileContents(url, contents), c.ok);
+        EXPECT_EQ(session.HttpGetFileContents(Url(c.path), contents), c.ok);
         EXPECT_EQ(
             peer.CountInLog(QStringLiteral("GET ") + QLatin1String(c.path) + u'\n', c.requests),
             c.requests);
     }
     // A refused connection: every try of the policy, each traced with its pause.
     peer.Stop();
-    EXPECT_FALSE(session.HttpGetFileContents(
-        QStringLiteral("http://") + Host() + QStringLiteral("/cfg.txt"), contents));
+    EXPECT_FALSE(session.HttpGetFileContents(Url("/cfg.txt"), contents));
     EXPECT_EQ(view.traces.filter("HTTPGetFileContents: Try ").size(),
               1 + CurrentRetryPolicy().triesPerFile - 1); // the busy file's, then these
+    EXPECT_TRUE(session.LastError().startsWith("Could not connect to " + Url("/cfg.txt") + "\r\n"));
+    // The next success shows no trace of that failure.
+    ASSERT_TRUE(peer.Start(testing::TransferTestDir() + "/http_peer.py", {root.path()}));
+    EXPECT_TRUE(session.HttpGetFileContents(Url("/cfg.txt"), contents));
+    EXPECT_TRUE(session.LastError().isEmpty());
+    EXPECT_TRUE(view.statuses.last().startsWith("Received: "));
 }
 
 TEST_F(HttpFetchTest, AddressWithoutSchemeWithBackslashesOrInCapitals) {
     QDir(root.path()).mkpath("cfg");
     Serve("cfg/site.cfg", "ftp.example.com\r\n");
     const QString url = Host() + QStringLiteral("\\cfg\\site.cfg");
-    EXPECT_EQ(HttpAddress(url),
-              QStringLiteral("http://") + Host() + QStringLiteral("/cfg/site.cfg"));
+    EXPECT_EQ(HttpAddress(url), Url("/cfg/site.cfg"));
     EXPECT_TRUE(session.HttpGetFileContents(url, contents)) << session.LastError().toStdString();
     EXPECT_EQ(contents, "ftp.example.com\r\n");
 
-    const QString capitals = QStringLiteral("HTTP://") + Host() + QStringLiteral("/cfg/site.cfg");
+    const QString capitals = "HTTP://" + Host() + "/cfg/site.cfg";
     EXPECT_EQ(HttpAddress(capitals), capitals);
     EXPECT_TRUE(session.HttpGetFileContents(capitals, contents));
-}
-
-TEST_F(HttpFetchTest, EarlierFailureIsNotShownAfterASuccess) {
-    const QString stopped = QStringLiteral("http://") + Host() + QStringLiteral("/a.txt");
-    Serve("a.txt", "A");
-    peer.Stop();
-    EXPECT_FALSE(session.HttpGetFileContents(stopped, contents));
-    EXPECT_TRUE(
-        session.LastError().startsWith(QStringLiteral("Could not connect to ") + stopped + "\r\n"));
-    ASSERT_TRUE(peer.Start("http_peer.py", {root.path()}));
-    EXPECT_TRUE(session.HttpGetFileContents(
-        QStringLiteral("http://") + Host() + QStringLiteral("/a.txt"), contents));
-    EXPECT_TRUE(session.LastError().isEmpty());
-    EXPECT_TRUE(view.statuses.last().startsWith("Received: "));
 }
 
 } // namespace

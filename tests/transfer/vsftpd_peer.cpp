@@ -1,22 +1,16 @@
 #include "vsftpd_peer.h"
 
+#include "common/peer_process.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 namespace quorvel::testing {
 
 namespace {
 const QString kVsftpd = "/usr/sbin/vsftpd";
-
-int FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 } // namespace
 
 bool VsftpdPeer::MakeCertificate() {
@@ -76,9 +70,7 @@ bool VsftpdPeer::Start(const QString& root) {
         process_.start(kVsftpd, {dir_.filePath("vsftpd.conf")});
         if (!process_.waitForStarted(5000)) continue;
         for (int look = 0; look < 100 && process_.state() == QProcess::Running; ++look) {
-            QTcpSocket probe;
-            probe.connectToHost("127.0.0.1", static_cast<quint16>(port_));
-            if (probe.waitForConnected(100)) return true;
+            if (Accepts(port_, 100)) return true;
             QThread::msleep(20);
         }
         problem_ = QString::fromUtf8(process_.readAll());
@@ -95,8 +87,7 @@ void VsftpdPeer::Stop() {
 }
 
 QString VsftpdPeer::Log() const {
-    QFile file(dir_.filePath("vsftpd.log"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return ReadText(dir_.filePath("vsftpd.log"));
 }
 
 } // namespace quorvel::testing

@@ -144,10 +144,7 @@ TEST_F(CommandLineRunTest, EveryFileSucceedsAndTheNextRunFetchesOnlyNewRecords) 
         << Setting("NextDownloadDue").toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
-    QFile site(service.UserPath("ann", "site1.dat"));
-    ASSERT_TRUE(site.open(QIODevice::Append));
-    site.write(Records(3, 2));
-    site.close();
+    ASSERT_TRUE(WriteBytes(service.UserPath("ann", "site1.dat"), Records(3, 2), QIODevice::Append));
     run = cli.Run({"--run-all"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.OutLines().value(0), "[1/3] Site 1: downloaded 2 new records");

@@ -30,11 +30,11 @@ protected:
                 window->waitForFinished();
             }
     }
-    void StartWindow(QProcess& window) {
+    void StartWindow(QProcess& window, const QStringList& more = {}) {
         QProcessEnvironment env = CommandLineProcess::Unattended(home.Path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         window.setProcessEnvironment(env);
-        window.start(ReferenceService::ProgramPath(), {"--home", home.Path()});
+        window.start(ReferenceService::ProgramPath(), QStringList{"--home", home.Path()} + more);
         ASSERT_TRUE(window.waitForStarted());
     }
     // Until the window of the home answers on its socket (or its process ended).
@@ -61,17 +61,14 @@ TEST_F(WindowInstanceTest, ASecondStartBringsTheWindowForwardAndAKilledWindowsLo
     ASSERT_TRUE(WaitUntilListening(first)) << first.readAllStandardError().toStdString();
 
     QProcess second;
-    QProcessEnvironment env = CommandLineProcess::Unattended(home.Path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(env);
-    second.start(ReferenceService::ProgramPath(), {"--home", home.Path()});
+    StartWindow(second);
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
                     .contains("its window was brought forward"));
     EXPECT_EQ(first.state(), QProcess::Running);
     // A scheduled start on an open home ends quietly, saying so in the log.
-    second.start(ReferenceService::ProgramPath(), {"--home", home.Path(), "/S"});
+    StartWindow(second, {"/S"});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(Log().contains("A start with /S found Quorvel open on")) << Log().toStdString();

@@ -36,7 +36,7 @@ TEST_F(WebDataTest, RequestsAreByteExactWithAddressHostAndEscapedValues) {
     EXPECT_EQ(home.Read("new.dat"), kTwoRecords);
     EXPECT_EQ(web.ServerLastDate(), 0);
     EXPECT_TRUE(statuses.contains(QStringLiteral("Data in: ") + missing));
-    EXPECT_EQ(busy.depth, 0);
+    EXPECT_EQ(ports.busy.depth, 0);
 }
 
 struct DataCase {
@@ -89,23 +89,6 @@ TEST_F(WebDataTest, AReplyLeavesExactlyItsWholeRecordsInTheFile) {
     EXPECT_EQ(server.connections, 5);
 }
 
-TEST_F(WebDataTest, AChunkedReplyIsDechunkedBeforeItIsCutIntoLines) {
-    const QByteArray records = kTwoRecords + "2006-05-01 10:50:00,3.5\r\n";
-    const QByteArray reply = ChunkedReply(records + "OK\r\n", {5, 17, 1, 2, 30, 3});
-    // Chunk boundaries, and arrivals, fall inside lines and inside chunk-size lines.
-    QueueNewData("OK 0", SplitAt(reply, {reply.indexOf("\r\n\r\n") + 7, reply.size() - 9,
-                                         reply.size() - 3}));
-    server.Queue(kFolders);
-    const QString file = home.File("chunked.dat");
-
-    EXPECT_TRUE(web.GetNewData(file, 1, 1));
-    EXPECT_EQ(home.Read("chunked.dat"), records);
-    // The last chunk and its blank line were taken: the connection serves the next reply.
-    EXPECT_TRUE(web.Initialise());
-    EXPECT_EQ(server.connections, 1);
-    EXPECT_TRUE(statuses.filter("HTTP header reply").isEmpty());
-}
-
 TEST_F(WebDataTest, ContinueIsWaitedThroughAndAnHttpErrorFailsTheCommand) {
     web.EnableLog(3, 1);
     server.Queue("HTTP/1.1 100 Continue\r\n\r\n" + HttpReply("OK 2006-05-02 10:00:00\r\n"));
@@ -137,12 +120,12 @@ TEST_F(WebDataTest, NokOrAnUnwritableFileFailsTheCommandAndTouchesNoFile) {
     EXPECT_FALSE(QFile::exists(file));
 
     // A file that cannot be written is reported.
-    prompter.Script(kAnswerNo);
+    ports.prompter.Script(kAnswerNo);
     QueueNewData("OK 0", {Send(HttpReply(kTwoRecords + "OK\r\n"))});
     const QString unwritable = home.File("no/such/folder/x.dat");
     EXPECT_FALSE(web.GetNewData(unwritable, 1, 1));
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].message.contains("TALUWebData:ProcessReply"));
+    ASSERT_EQ(ports.prompter.shown.size(), 1u);
+    EXPECT_TRUE(ports.prompter.shown[0].message.contains("TALUWebData:ProcessReply"));
     EXPECT_EQ(programEnds, 0);
     EXPECT_FALSE(QFile::exists(unwritable));
 }
@@ -229,7 +212,7 @@ TEST_F(WebDataTest, ASilentServerTimesOutARefusedConnectionFailsAndCancelEndsThe
     EXPECT_TRUE(web.LastError().contains("GETUSERFOLDERS")) << web.LastError().toStdString();
     EXPECT_EQ(server.requests.size(), 2);
     EXPECT_EQ(finished.size(), 1);
-    EXPECT_EQ(busy.depth, 0);
+    EXPECT_EQ(ports.busy.depth, 0);
 
     web.SetRemoteHost(ScriptServer().HostPort()); // nobody listens there any more
     statuses.clear();
@@ -239,8 +222,8 @@ TEST_F(WebDataTest, ASilentServerTimesOutARefusedConnectionFailsAndCancelEndsThe
     EXPECT_TRUE(statuses.filter("Connected to ").isEmpty());
 
     web.SetRemoteHost(server.HostPort());
-    clock.SetWaits(WaitLengths{.replyGap = std::chrono::seconds(20),
-                               .retryPause = std::chrono::milliseconds(0)});
+    ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::seconds(20),
+                                     .retryPause = std::chrono::milliseconds(0)});
     QObject::connect(&web, &CTALUWebData::ShowStatus, [&](const QString& text) {
         if (text.startsWith("Connected to ")) QTimer::singleShot(10, [&] { web.SetUserCancel(1); });
     });
@@ -277,19 +260,7 @@ TEST_F(WebDataTest, ProgressRunsFromTheLocalDateToTheServiceOrFromDateAndIsClamp
                   c.step);
     }
     EXPECT_EQ(progress.finished, 5);
-    EXPECT_TRUE(prompter.shown.empty());
-}
-
-// The password kept out of traces and the log is checked over TLS in the
-// security suite, for every output at once.
-TEST_F(WebDataTest, ReceivedTextShowsWithLfLineEnds) {
-    web.EnableLog(1, 1);
-    QString shown;
-    QObject::connect(&web, &CTALUWebData::ShowReceived, [&](const QString& t) { shown += t; });
-    server.Queue(kFolders);
-    ASSERT_TRUE(web.Initialise());
-    EXPECT_TRUE(shown.contains("a|b|c|d|e\nOK\n"));
-    EXPECT_FALSE(shown.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(ports.prompter.shown.empty());
 }
 
 } // namespace

@@ -86,8 +86,8 @@ TEST_F(WebDataTest, AReplyCutAtEveryByteLeavesItsWholeRecordsAndNoOther) {
 }
 
 TEST_F(WebDataTest, AReplyThatStallsAnywhereEndsByTimeOutWithItsWholeRecords) {
-    clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(150),
-                               .retryPause = std::chrono::milliseconds(0)});
+    ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(150),
+                                     .retryPause = std::chrono::milliseconds(0)});
     const struct {
         const char* where;
         QByteArray after; // the reply stops right after the first of these

@@ -99,34 +99,23 @@ TEST_F(Faults, AnObjectDestroyedDuringAReplyLeavesAFileWithoutDatesAsItWas) {
     EXPECT_EQ(DataFolderEntries(), QStringList{"nodate.dat"});
 }
 
-TEST_F(Faults, AReplyEndedEarlyKeepsTheRecordsBeforeItAndTheNextRunAddsTheRest) {
+// Closed or stalled replies at every place are in fault_tables_test; the next
+// run after any early end starts from the last whole record.
+TEST_F(Faults, ACancelledReplyKeepsTheRecordsBeforeItAndTheNextRunAddsTheRest) {
     const QList<QByteArray> records = MinuteRecords(4);
-    const QByteArray head = "HTTP/1.1 200 OK\r\n\r\n";
     const QByteArray two = Joined(records.first(2));
-    const QByteArray torn = records[2].left(12);
     const int gap = int(kGap.count());
-    const std::vector<std::pair<const char*, Reply>> endings = {
-        {"closed", {Send(head + two + torn), CloseConnection()}},
-        {"stalled", {Send(head + two + torn), Pause(gap * 3)}},
-        {"cancelled", {Send(head + two + torn), Pause(gap * 3)}},
-    };
-    for (const auto& [what, ending] : endings) {
-        SCOPED_TRACE(what);
-        const QString file = home.File("early.dat");
-        QFile::remove(file);
-        server.replies.clear();
-        QueueNewData("OK 2006-05-01 10:03:00", ending);
-        if (QByteArray(what) == "cancelled")
-            QTimer::singleShot(gap / 4, &web, [&] { web.SetUserCancel(1); });
-        EXPECT_FALSE(web.GetNewData(file, 1, kDateTime));
-        EXPECT_EQ(home.Read("early.dat"), two);
+    const QString file = home.File("early.dat");
+    QueueNewData("OK 2006-05-01 10:03:00",
+                 {Send("HTTP/1.1 200 OK\r\n\r\n" + two + records[2].left(12)), Pause(gap * 3)});
+    QTimer::singleShot(gap / 4, &web, [&] { web.SetUserCancel(1); });
+    EXPECT_FALSE(web.GetNewData(file, 1, kDateTime));
+    EXPECT_EQ(home.Read("early.dat"), two);
 
-        QueueNewData("OK 2006-05-01 10:03:00",
-                     {Send(HttpReply(Joined(records.mid(2)) + "OK\r\n"))});
-        ASSERT_TRUE(web.GetNewData(file, 1, kDateTime));
-        EXPECT_TRUE(server.requests.last().contains("&date=2006-05-01%2010%3A01%3A00 "));
-        EXPECT_EQ(home.Read("early.dat"), Joined(records));
-    }
+    QueueNewData("OK 2006-05-01 10:03:00", {Send(HttpReply(Joined(records.mid(2)) + "OK\r\n"))});
+    ASSERT_TRUE(web.GetNewData(file, 1, kDateTime));
+    EXPECT_TRUE(server.requests.last().contains("&date=2006-05-01%2010%3A01%3A00 "));
+    EXPECT_EQ(home.Read("early.dat"), Joined(records));
 }
 
 TEST_F(Faults, TheLastDateComesFromTheLastLineThatHasOne) {
@@ -153,7 +142,7 @@ TEST_F(Faults, TheLastDateComesFromTheLastLineThatHasOne) {
         EXPECT_TRUE(server.requests.last().contains("&date=" + c.asked + " HTTP/1.1"));
         EXPECT_EQ(home.Read("h.dat"), c.before + Joined(c.fetched));
     }
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(ports.prompter.shown.empty());
 }
 
 TEST_F(Faults, AFileWithoutDatesIsReplacedByTheReplyAndNeverGrowsTwice) {
@@ -251,8 +240,8 @@ private:
 
 TEST_F(Faults, AReplyThatCameWhileTheClientWasHeldUpPastTheGapIsTaken) {
     HeldUpClock held;
-    held.SetWaits(clock.Waits());
-    ScopedPorts heldPorts({&prompter, &held, &busy});
+    held.SetWaits(ports.clock.Waits());
+    ScopedPorts heldPorts({&ports.prompter, &held, &ports.busy});
     const Step holdUp = Act([&] { held.HoldUp(kGap * 4); });
     const QList<QByteArray> records = MinuteRecords(300);
     const QByteArray lastDate = HttpReply("OK 2006-05-01 14:59:00\r\n");
@@ -286,6 +275,8 @@ TEST_F(Faults, BytesAfterAReplysEndBelongToNoCommand) {
         {"a banner after the length", kFolders + "<!-- banner -->\r\n\r\n"},
         {"half a line after the length", kFolders + "HTTP/1.1 2"},
         {"lines after the final line", HttpReply("a|b|c|d|e\r\nOK\r\nmore\r\n\r\n")},
+        // Chunk boundaries inside lines: the last chunk and its blank line are taken.
+        {"a chunked reply", ChunkedReply("a|b|c|d|e\r\nOK\r\n", {5, 6, 1})},
     };
     web.EnableLog(3, 1);
     for (const auto& [what, first] : leftovers) {
@@ -333,14 +324,9 @@ TEST_F(Faults, DatesOutsideTheCalendarAreNoDate) {
         const LineDate d = DateOfLine(QString::fromLatin1(l.line), l.type);
         EXPECT_FALSE(d.hasDate || d.found) << l.line;
     }
-    // In a reply, and as the local file's last line.
-    const QString file = home.Write("decagon.dat", "x,2312,600\r\nx,1e12,0\r\nx,-1e12,0\r\n");
-    QueueNewData("OK 2006-05-03", {Send(HttpReply("x,1e12,0\r\nx,1e400,5\r\nOK\r\n"))});
-    ASSERT_TRUE(web.GetNewData(file, 1, kDecagon));
-    EXPECT_TRUE(server.requests.last().contains("&date=2006-05-01%2010%3A00%3A00 "));
-    ASSERT_FALSE(progress.steps.empty());
-    for (const auto& step : progress.steps)
-        EXPECT_EQ(step.text, "-");
+    // The same lines in a reply and as a local file's last line: progress
+    // shows "-" for a record without a date (exchange_test) and the service's
+    // agreement table skips such a last line when it asks.
 }
 
 TEST_F(Faults, FractionalSecondsAreReadAndLeftOutOfTheComparison) {

@@ -50,7 +50,7 @@ TEST_F(Layouts, EveryLayoutReadsTheDateOfAFilesLastLine) {
                   FormatDateLong(c.date))
             << c.line.toStdString();
     }
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(ports.prompter.shown.empty());
 }
 
 TEST_F(Layouts, MissingFieldsAndNonNumbersFail) {
@@ -104,21 +104,21 @@ TEST_F(Layouts, AFileWithNothingToReadOrABadLastLineGivesADash) {
     EXPECT_EQ(web.LastDateInFile(home.File("absent.dat"), 0, 0, kDateTime, 1), "-");
     EXPECT_EQ(web.LastDateInFile(data, 0, 0, kDateTime, 0), "-");
     EXPECT_EQ(web.LastDateInFile(data, 0, 7, kDateTime, 1), QString());
-    EXPECT_EQ(busy.depth, 0);
+    EXPECT_EQ(ports.busy.depth, 0);
 
     // A bad last line is reported as well.
-    prompter.Script(kAnswerNo);
+    ports.prompter.Script(kAnswerNo);
     EXPECT_EQ(LastDate("2006,5,1,10\r\n", kYmdhm), "-");
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_FALSE(prompter.shown[0].timed);
-    EXPECT_EQ(prompter.shown[0].buttons, kButtonsYesNo | kIconQuestion);
-    EXPECT_EQ(prompter.shown[0].message,
+    ASSERT_EQ(ports.prompter.shown.size(), 1u);
+    EXPECT_FALSE(ports.prompter.shown[0].timed);
+    EXPECT_EQ(ports.prompter.shown[0].buttons, kButtonsYesNo | kIconQuestion);
+    EXPECT_EQ(ports.prompter.shown[0].message,
               QStringLiteral("Subscript out of range\r\nTALUWebData:GetDateFromLine\r\n"
                              "Do you want to debug ?"));
     EXPECT_TRUE(statuses.contains("Subscript out of range|GetDateFromLine"));
     EXPECT_EQ(programEnds, 0);
 
-    prompter.Script(kAnswerYes);
+    ports.prompter.Script(kAnswerYes);
     EXPECT_EQ(LastDate("2006,5,x,10,20\r\n", kYmdhm), "-");
     EXPECT_EQ(programEnds, 1);
 }

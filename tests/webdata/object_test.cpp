@@ -31,11 +31,11 @@ TEST_F(WebDataTest, EncryptSimpleIsItsOwnInverseAndReportsTextBeyondTheKey) {
     const QString once = web.EncryptSimple(text);
     EXPECT_NE(once, text);
     EXPECT_EQ(web.EncryptSimple(once), text);
-    prompter.Script(kAnswerNo);
+    ports.prompter.Script(kAnswerNo);
     web.SetEncryptKey(QString(51, QLatin1Char('1')));
     EXPECT_EQ(web.EncryptSimple(QString(52, QLatin1Char('a'))), QString());
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].message.contains("TALUWebData:EncryptSimple"));
+    ASSERT_EQ(ports.prompter.shown.size(), 1u);
+    EXPECT_TRUE(ports.prompter.shown[0].message.contains("TALUWebData:EncryptSimple"));
     EXPECT_EQ(programEnds, 0);
 }
 
@@ -53,9 +53,10 @@ TEST_F(WebDataTest, ListFillersReplaceTheOldItems) {
 
 TEST_F(WebDataTest, SendNewDataOnlyShowsATimedNotice) {
     EXPECT_TRUE(web.SendNewData("/data/site1.dat", 2, 1));
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].timed);
-    EXPECT_TRUE(prompter.shown[0].message.endsWith(": /data/site1.dat=>site1.dat DateFormat:1"));
+    ASSERT_EQ(ports.prompter.shown.size(), 1u);
+    EXPECT_TRUE(ports.prompter.shown[0].timed);
+    EXPECT_TRUE(
+        ports.prompter.shown[0].message.endsWith(": /data/site1.dat=>site1.dat DateFormat:1"));
     EXPECT_EQ(server.connections, 0);
 }
 
@@ -73,7 +74,9 @@ TEST_F(WebDataTest, TheWindowsLinkPreparesReceivedTextOnlyWhileTracesAreShown) {
     EXPECT_TRUE(web.ShowsReceivedText());
     server.Queue(HttpReply("a|b|c|d|e\r\nOK\r\n"));
     ASSERT_TRUE(web.Initialise());
+    // Shown with LF line ends only.
     EXPECT_FALSE(view.traces.filter("a|b|c|d|e\nOK\n").isEmpty());
+    EXPECT_TRUE(view.traces.filter(QStringLiteral("\r")).isEmpty());
     link.reset();
     EXPECT_FALSE(web.ShowsReceivedText());
 }
@@ -81,10 +84,10 @@ TEST_F(WebDataTest, TheWindowsLinkPreparesReceivedTextOnlyWhileTracesAreShown) {
 TEST_F(WebDataTest, WithoutASocketCommandsFailAndAreReported) {
     CTALUWebData lonely;
     lonely.SetProgramEnder([this] { ++programEnds; });
-    prompter.Script(kAnswerNo);
+    ports.prompter.Script(kAnswerNo);
     EXPECT_FALSE(lonely.Initialise());
-    ASSERT_FALSE(prompter.shown.empty());
-    EXPECT_TRUE(prompter.shown[0].message.contains("TALUWebData:Connect"));
+    ASSERT_FALSE(ports.prompter.shown.empty());
+    EXPECT_TRUE(ports.prompter.shown[0].message.contains("TALUWebData:Connect"));
     EXPECT_EQ(programEnds, 0);
 }
 

@@ -26,7 +26,8 @@ protected:
     static constexpr std::chrono::milliseconds kGap{500};
 
     WebDataTest() {
-        clock.SetWaits(WaitLengths{.replyGap = kGap, .retryPause = std::chrono::milliseconds(0)});
+        ports.clock.SetWaits(
+            WaitLengths{.replyGap = kGap, .retryPause = std::chrono::milliseconds(0)});
         web.MyWinsock(&socket);
         web.SetRemoteHost(server.HostPort());
         web.SetAgent("TALUQuorvel");
@@ -57,10 +58,7 @@ protected:
     }
 
     TempHome home;
-    RecordingPrompter prompter;
-    SystemClock clock;
-    CountingBusyPointer busy;
-    ScopedPorts ports{Ports{&prompter, &clock, &busy}};
+    RecordingPorts ports;
     ScriptServer server;
     TcpSocketControl socket;
     CTALUWebData web;

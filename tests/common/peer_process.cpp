@@ -1,6 +1,6 @@
-#include "peer_process.h"
+#include "common/peer_process.h"
 
-#include <QFile>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -9,16 +9,13 @@ namespace quorvel::testing {
 bool PeerProcess::Start(const QString& script, const QStringList& args) {
     // The log goes to a file: a pipe nobody reads while a benchmark or a long
     // test runs would fill up and stop the peer in the middle of a reply.
-    process_.setStandardErrorFile(LogFile());
+    process_.setStandardErrorFile(logDir_.filePath("peer.log"));
     process_.setReadChannel(QProcess::StandardOutput);
-    process_.start("/usr/bin/python3",
-                   QStringList{QStringLiteral(QUORVEL_TRANSFER_TEST_DIR "/") + script} + args);
+    process_.start("/usr/bin/python3", QStringList{script} + args);
     // Bounded: the script prints its port as soon as it listens.
     if (!process_.waitForStarted(10000) || !process_.waitForReadyRead(10000)) return false;
     port_ = process_.readLine().trimmed().toInt();
-    QTcpSocket probe;
-    probe.connectToHost("127.0.0.1", static_cast<quint16>(port_));
-    return port_ > 0 && probe.waitForConnected(5000);
+    return port_ > 0 && Accepts(port_, 5000);
 }
 
 void PeerProcess::Stop() {
@@ -27,34 +24,36 @@ void PeerProcess::Stop() {
     process_.waitForFinished(5000);
 }
 
-QString PeerProcess::LogFile() const {
-    return logDir_.filePath("peer.log");
+QString PeerProcess::Log() const {
+    return ReadText(logDir_.filePath("peer.log"));
 }
 
-QString PeerProcess::Log() {
-    QFile file(LogFile());
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-int PeerProcess::CountInLog(const QString& text, int expected) {
+int PeerProcess::CountInLog(const QString& text, int expected) const {
     // The peer may log a moment after it answered.
     for (int i = 0; i < 250 && Log().count(text) < expected; ++i)
         QThread::msleep(20);
     return static_cast<int>(Log().count(text));
 }
 
-bool FtpPeer::Start(const QString& root, int port, const QByteArray& faults) {
-    return PeerProcess::Start("ftp_peer.py", {root, "logger", "secret", QString::number(port),
-                                              QString::fromUtf8(faults)});
-}
-
-QStringList FtpPeer::Commands(int expected) {
+QStringList PeerProcess::Commands(int expected) const {
     const QString tag = "CMD ";
     CountInLog(tag, expected);
     QStringList commands;
     for (const QString& line : Log().split(QLatin1Char('\n')))
         if (line.startsWith(tag)) commands << line.mid(tag.size());
     return commands;
+}
+
+bool Accepts(int port, int waitMs) {
+    QTcpSocket probe;
+    probe.connectToHost("127.0.0.1", static_cast<quint16>(port));
+    return probe.waitForConnected(waitMs);
+}
+
+int FreePort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
 }
 
 } // namespace quorvel::testing
