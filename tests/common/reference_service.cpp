@@ -16,7 +16,7 @@ namespace quorvel::testing {
 namespace {
 constexpr int kStartMs = 30000;
 constexpr int kToolMs = 30000;
-constexpr int kStopMs = 10000;
+constexpr int kStopMs = 20000; // past server/run's own grace for each server
 } // namespace
 
 QString ReferenceService::ServerDir() {
