@@ -1,4 +1,5 @@
 #include "app/ui/file_list_panel.h"
+#include "app/ui/dropped_files.h"
 
 #include "app/client.h"
 #include "app/ui/frm_web_data_client.h"
@@ -15,7 +16,6 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QStyle>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -40,15 +40,6 @@ QString EmptyListHint(bool listFromUser) {
     return QStringLiteral("No file list yet.\n\nLog in on the Main tab to get the list kept "
                           "for you at the web site, or choose \"File list from... User\" on the "
                           "Files tab to make your own.");
-}
-
-// The local files a drag carries, in the order given; none for other data.
-QStringList DroppedFiles(const QMimeData* data) {
-    QStringList files;
-    if (data == nullptr || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) files << QDir::toNativeSeparators(url.toLocalFile());
-    return files;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // manager onto "File:", and opened in the desktop's editor.
 
 #include "app/client.h"
+#include "app/ui/dropped_files.h"
 #include "app/ui/frm_web_data_client.h"
 #include "app/ui/record_panel.h"
 #include "support/shell_open.h"
@@ -10,22 +11,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QUrl>
 
 namespace quorvel {
-
-namespace {
-
-// The local files a drag carries, in the order given; none for other data.
-QStringList DroppedFiles(const QMimeData* data) {
-    QStringList files;
-    if (data == nullptr || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) files << QDir::toNativeSeparators(url.toLocalFile());
-    return files;
-}
-
-} // namespace
 
 void RecordPanel::SaveFileName(const QString& path) {
     const AnalysedFilename found = AnalyseFilename(window_.Folders(), path);

@@ -1,0 +1,17 @@
+#include "app/ui/dropped_files.h"
+
+#include <QDir>
+#include <QMimeData>
+#include <QUrl>
+
+namespace quorvel {
+
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files << QDir::toNativeSeparators(url.toLocalFile());
+    return files;
+}
+
+} // namespace quorvel
