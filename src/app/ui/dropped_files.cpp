@@ -1,6 +1,7 @@
 #include "app/ui/dropped_files.h"
 
 #include <QDir>
+#include <QDragMoveEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -12,6 +13,15 @@ QStringList DroppedFiles(const QMimeData* data) {
     for (const QUrl& url : data->urls())
         if (url.isLocalFile()) files << QDir::toNativeSeparators(url.toLocalFile());
     return files;
+}
+
+void AnswerDrag(QDragMoveEvent* drag, bool acceptable) {
+    if (!acceptable) {
+        drag->ignore();
+        return;
+    }
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
 }
 
 } // namespace quorvel

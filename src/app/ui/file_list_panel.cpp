@@ -314,12 +314,7 @@ bool FileListPanel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!DroppedFiles(drag->mimeData()).isEmpty()) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
-            drag->ignore();
-        }
+        AnswerDrag(drag, !DroppedFiles(drag->mimeData()).isEmpty());
         return true;
     }
     case QEvent::Drop: {

@@ -59,12 +59,7 @@ bool RecordPanel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (AcceptsFileNameDrop(drag->mimeData())) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
-            drag->ignore();
-        }
+        AnswerDrag(drag, AcceptsFileNameDrop(drag->mimeData()));
         return true;
     }
     case QEvent::Drop: {
