@@ -35,43 +35,32 @@ FullDisk::Outcome ReplaceInPieces(const QString& path, const QByteArray& bytes, 
     return {ok, file.ErrorText()};
 }
 
-struct FullDiskCase {
-    const char* name;
-    qint64 room;
-    qsizetype size;
-    int piece; // 0: in one piece
-};
-// Test names show the case name, not the bytes of the case.
-void PrintTo(const FullDiskCase& c, std::ostream* os) {
-    *os << c.name;
+TEST(ReplacingFile, FullDiskFailsKeepsTheOldFileAndSaysWhy) {
+    const struct {
+        const char* name;
+        qint64 room;
+        qsizetype size;
+        int piece; // 0: in one piece
+    } cases[] = {{"small file, no room", 0, 299, 0},
+                 {"ten kilobytes, no room", 0, 10 * 1024, 0},
+                 {"large file, partial room", 8 * 1024, 200 * 1024, 0},
+                 {"in pieces, partial room", 8 * 1024, 200 * 1024, 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullDisk disk;
+        ASSERT_TRUE(disk.Valid());
+        const QString path = disk.Write("settings.ini", kOld);
+        disk.Fill(c.room);
+        const QByteArray bytes(c.size, 'n');
+        const auto outcome = disk.Run([&] {
+            return c.piece == 0 ? Replace(path, bytes) : ReplaceInPieces(path, bytes, c.piece);
+        });
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.text, "Could not write " + path + ": " + disk.Reason());
+        EXPECT_EQ(disk.Read("settings.ini"), kOld);
+        EXPECT_EQ(disk.Files(), QStringList{"settings.ini"});
+    }
 }
-
-class ReplacingFileOnFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
-
-TEST_P(ReplacingFileOnFullDisk, FailsKeepsTheOldFileAndSaysWhy) {
-    const FullDiskCase& c = GetParam();
-    FullDisk disk;
-    ASSERT_TRUE(disk.Valid());
-    const QString path = disk.Write("settings.ini", kOld);
-    disk.Fill(c.room);
-    const QByteArray bytes(c.size, 'n');
-    const auto outcome = disk.Run([&] {
-        return c.piece == 0 ? Replace(path, bytes) : ReplaceInPieces(path, bytes, c.piece);
-    });
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.text,
-              QStringLiteral("Could not write ") + path + QStringLiteral(": ") + disk.Reason());
-    EXPECT_EQ(disk.Read("settings.ini"), kOld);
-    EXPECT_EQ(disk.Files(), QStringList{"settings.ini"});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplacingFileOnFullDisk,
-    ::testing::Values(FullDiskCase{"SmallFileNoRoom", 0, 299, 0},
-                      FullDiskCase{"TenKilobytesNoRoom", 0, 10 * 1024, 0},
-                      FullDiskCase{"LargeFilePartialRoom", 8 * 1024, 200 * 1024, 0},
-                      FullDiskCase{"InPiecesPartialRoom", 8 * 1024, 200 * 1024, 3000}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplacingFile, ReplacesKeepsPermissionsAndSetsThoseOfANewFile) {
     TempHome home;

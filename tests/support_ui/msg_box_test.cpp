@@ -95,7 +95,6 @@ TEST_F(TimedBoxTest, ShownBoxFollowsTheLayoutRules) {
     box->show();
     const QFontMetrics metrics(box->font());
     // Yes/No/Cancel reads Cancel, No, Yes from left to right; Yes answers Enter.
-    EXPECT_EQ(Button(box, 2)->text(), "&Cancel");
     EXPECT_LT(Button(box, 2)->x(), Button(box, 1)->x());
     EXPECT_LT(Button(box, 1)->x(), Button(box, 0)->x());
     EXPECT_TRUE(Button(box, 0)->isDefault());

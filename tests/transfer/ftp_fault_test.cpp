@@ -56,6 +56,7 @@ const char* const kFind = "MDTM site.dat | TYPE I | SIZE site.dat | REST 0";
 const char* const kFailedFind = "MDTM site.dat | TYPE I | SIZE site.dat";
 const char* const kGet = "EPSV | SIZE site.dat | RETR site.dat";
 const char* const kTemp = ".site.dat.quorvel-upload";
+const char* const kFailedAccess = "^Failed ftp access to 127\\.0\\.0\\.1:\\d+\r\n.+";
 const std::string kStoreTemp = std::string("EPSV | TYPE I | STOR ") + kTemp;
 const std::string kRename = std::string("RNFR ") + kTemp + " | RNTO site.dat";
 
@@ -69,14 +70,21 @@ struct FaultCase {
     Op op;
     std::string commands; // " | " between commands
     bool ok;
-    std::string error;        // exact, or a regular expression when it starts with "^"
-    QByteArray localAfter;    // downloads: the local file afterwards; empty: the old copy
+    std::string error = "";   // exact, or a regular expression when it starts with "^"
     bool partialKept = false; // downloads: what arrived waits beside it for the next try
+    // Downloads: the local file afterwards; empty: the remote file after a
+    // success, the old copy after a failure.
+    QByteArray localAfter = {};
 };
-// Test names show the case name, not the bytes of the case.
-void PrintTo(const FaultCase& c, std::ostream* os) {
+// Test names and failure messages show a case's name, not its bytes.
+template <typename Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
+const auto kByName = [](const auto& info) { return std::string(info.param.name); };
 
 std::string Join(std::initializer_list<std::string> parts) {
     std::string joined;
@@ -154,7 +162,9 @@ TEST_P(FtpFaultTest, Case) {
     EXPECT_EQ(Commands(expected), c.commands);
     ExpectError(session.LastError(), c.error);
     if (c.op == Op::Download) {
-        EXPECT_EQ(ReadBytes(local), c.localAfter.isEmpty() ? kOldCopy : c.localAfter);
+        EXPECT_EQ(ReadBytes(local), !c.localAfter.isEmpty() ? c.localAfter
+                                    : c.ok                  ? kWhole
+                                                            : kOldCopy);
     }
     if (c.op == Op::Upload) {
         // The target is whole or untouched; no temporary name is left over.
@@ -167,140 +177,84 @@ TEST_P(FtpFaultTest, Case) {
     EXPECT_TRUE(left.contains("site.dat"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FtpFaultTest,
-    ::testing::Values(
-        FaultCase{"DataConnectionDroppedAfter1000BytesIsTriedAgain",
-                  R"j([{"at": "RETR", "cut_after": 1000}])j", Op::Download,
-                  Join({kLogin, kFresh, kLogin, kFind, kGet}), true, "", kWhole},
-        FaultCase{"DataConnectionDroppedAfter100000BytesResumesFromTheKeptBytes",
-                  R"j([{"at": "RETR", "cut_after": 100000}])j", Op::Download,
-                  Join({kLogin, kFresh, kLogin, kFind, Resumed(100000 - 16384)}), true, "", kWhole},
-        FaultCase{"EveryTransferCutFailsAfterEightTriesAndKeepsWhatArrived",
-                  R"j([{"at": "RETR", "cut_after": 1000, "count": 0}])j",
-                  Op::Download,
-                  Join({kLogin, kFresh, Times(7, Join({kLogin, kFind, kGet}))}),
-                  false,
-                  "^FtpGetFile Error\r\n.*299000 bytes remaining",
-                  {},
-                  true},
-        FaultCase{"ServerCallingAShortTransferCompleteIsTriedAgain",
-                  R"j([{"at": "RETR", "cut_after": 1000, "then": "226"}])j", Op::Download,
-                  Join({kLogin, kFresh, kLogin, kFind, kGet}), true, "", kWhole},
-        FaultCase{"ServerKilledMidTransferKeepsTheOldCopyAndWhatArrived",
-                  R"j([{"at": "RETR", "cut_after": 65536, "then": "kill"}])j",
-                  Op::Download,
-                  Join({kLogin, kFresh}),
-                  false,
-                  "^Failed ftp access to 127\\.0\\.0\\.1:\\d+\r\n.+",
-                  {},
-                  true},
-        FaultCase{"DataStallingAfter64KilobytesResumesOnANewConnection",
-                  R"j([{"at": "RETR", "stall_after": 65536}])j", Op::Download,
-                  Join({kLogin, kFresh, kLogin, kFind, Resumed(65536 - 16384)}), true, "", kWhole},
-        FaultCase{"ServerIgnoringRestIsCaughtAndTheDownloadStartsAgain",
-                  R"j([{"at": "RETR", "cut_after": 100000},
+const FaultCase kFaultCases[] = {
+    {"DataConnectionDroppedAfter1000BytesIsTriedAgain", R"j([{"at": "RETR", "cut_after": 1000}])j",
+     Op::Download, Join({kLogin, kFresh, kLogin, kFind, kGet}), true},
+    {"DataConnectionDroppedAfter100000BytesResumesFromTheKeptBytes",
+     R"j([{"at": "RETR", "cut_after": 100000}])j", Op::Download,
+     Join({kLogin, kFresh, kLogin, kFind, Resumed(100000 - 16384)}), true},
+    {"EveryTransferCutFailsAfterEightTriesAndKeepsWhatArrived",
+     R"j([{"at": "RETR", "cut_after": 1000, "count": 0}])j", Op::Download,
+     Join({kLogin, kFresh, Times(7, Join({kLogin, kFind, kGet}))}), false,
+     "^FtpGetFile Error\r\n.*299000 bytes remaining", true},
+    {"ServerCallingAShortTransferCompleteIsTriedAgain",
+     R"j([{"at": "RETR", "cut_after": 1000, "then": "226"}])j", Op::Download,
+     Join({kLogin, kFresh, kLogin, kFind, kGet}), true},
+    {"ServerKilledMidTransferKeepsTheOldCopyAndWhatArrived",
+     R"j([{"at": "RETR", "cut_after": 65536, "then": "kill"}])j", Op::Download,
+     Join({kLogin, kFresh}), false, kFailedAccess, true},
+    {"DataStallingAfter64KilobytesResumesOnANewConnection",
+     R"j([{"at": "RETR", "stall_after": 65536}])j", Op::Download,
+     Join({kLogin, kFresh, kLogin, kFind, Resumed(65536 - 16384)}), true},
+    {"ServerIgnoringRestIsCaughtAndTheDownloadStartsAgain",
+     R"j([{"at": "RETR", "cut_after": 100000},
                        {"at": "RETR", "nth": 2, "ignore_rest": true}])j",
-                  Op::Download,
-                  Join({kLogin, kFresh, kLogin, kFind, Resumed(83616), kLogin, kFresh}), true, "",
-                  kWhole},
-        FaultCase{"RestRefusedStartsAgainFromTheFirstByte",
-                  R"j([{"at": "RETR", "cut_after": 100000},
+     Op::Download, Join({kLogin, kFresh, kLogin, kFind, Resumed(83616), kLogin, kFresh}), true},
+    {"RestRefusedStartsAgainFromTheFirstByte",
+     R"j([{"at": "RETR", "cut_after": 100000},
                        {"at": "REST", "nth": 2, "reply": "502 Not implemented."}])j",
-                  Op::Download,
-                  Join({kLogin, kFresh, kLogin, kFind, "EPSV | SIZE site.dat | REST 83616", kLogin,
-                        kFresh}),
-                  true, "", kWhole},
-        FaultCase{"Reply425ToRetrIsTriedAgain",
-                  R"j([{"at": "RETR", "reply": "425 Can't open data connection."}])j", Op::Download,
-                  Join({kLogin, kFresh, kFreshAgain}), true, "", kWhole},
-        FaultCase{"Reply451ToRetrIsTriedAgain",
-                  R"j([{"at": "RETR", "reply": "451 Local error in processing."}])j", Op::Download,
-                  Join({kLogin, kFresh, kFreshAgain}), true, "", kWhole},
-        FaultCase{"Reply550ToSizeMeansTheFileIsMissingAtOnce",
-                  R"j([{"at": "SIZE", "count": 0, "reply": "550 No such file."}])j",
-                  Op::Download,
-                  Join({kLogin, kFailedFresh}),
-                  false,
-                  "Downloading, but site.dat does not exist",
-                  {}},
-        FaultCase{"Reply530ToThePasswordIsNotTriedAgainAndKeepsTheOldCopy",
-                  R"j([{"at": "PASS", "count": 0, "reply": "530 Login incorrect."}])j",
-                  Op::Download,
-                  "USER logger | PASS ****",
-                  false,
-                  "^Failed ftp access to 127\\.0\\.0\\.1:\\d+\r\n.+",
-                  {}},
-        FaultCase{"Reply421ToEveryUserIsTriedEightTimes",
-                  R"j([{"at": "USER", "count": 0, "reply": "421 Service not available."}])j",
-                  Op::Size,
-                  Times(8, "USER logger"),
-                  false,
-                  "^Failed ftp access to 127\\.0\\.0\\.1:\\d+\r\n.+",
-                  {}},
-        FaultCase{"Reply421ToTheFirstSizeIsForgottenWhenTheRetrySucceeds",
-                  R"j([{"at": "SIZE", "reply": "421 Closing."}])j", Op::Download,
-                  Join({kLogin, kFailedFresh, kLogin, kFresh}), true, "", kWhole},
-        FaultCase{"SizeQueryTimingOutOnceIsForgottenWhenTheRetrySucceeds",
-                  R"j([{"at": "SIZE", "stall": true}])j",
-                  Op::Size,
-                  Join({kLogin, kFailedFind, kLogin, kFind}),
-                  true,
-                  "",
-                  {}},
-        FaultCase{"UploadGoesToAHiddenNameRenamedOverTheTargetWhenWhole",
-                  "[]",
-                  Op::Upload,
-                  Join({kLogin, kStoreTemp, kRename}),
-                  true,
-                  "",
-                  {}},
-        FaultCase{"UploadRefusedOnceWith451IsTriedAgainOnTheSameConnection",
-                  R"j([{"at": "STOR", "reply": "451 Local error."}])j",
-                  Op::Upload,
-                  Join({kLogin, kStoreTemp, "EPSV | STOR " + std::string(kTemp), kRename}),
-                  true,
-                  "",
-                  {}},
-        FaultCase{"Reply552ToStorIsNotTriedAgain",
-                  R"j([{"at": "STOR", "count": 0, "reply": "552 Quota exceeded."}])j",
-                  Op::Upload,
-                  Join({kLogin, kStoreTemp}),
-                  false,
-                  "^FtpPutFile failed: .*=>site.dat\r\n.*552",
-                  {}},
-        FaultCase{"RenameRefusedSendsTheFileUnderItsOwnName",
-                  R"j([{"at": "RNTO", "reply": "553 Not allowed."}])j",
-                  Op::Upload,
-                  Join({kLogin, kStoreTemp, kRename, "EPSV | STOR site.dat",
-                        "DELE " + std::string(kTemp)}),
-                  true,
-                  "",
-                  {}},
-        FaultCase{
-            "BadExtendedPassiveReplyFallsBackToPassive",
-            R"j([{"at": "EPSV", "reply": "229 Entering extended passive mode (|||0|)"}])j",
-            Op::Download,
-            Join({kLogin, "MDTM site.dat | EPSV | PASV | TYPE I | SIZE site.dat | RETR site.dat"}),
-            true, "", kWhole},
-        FaultCase{
-            "PassiveReplyNamingAnotherHostIsNotFollowed",
-            R"j([{"at": "EPSV", "reply": "500 No EPSV."}, {"at": "PASV", "pasv_host": "127,0,0,2"}])j",
-            Op::Download,
-            Join({kLogin, "MDTM site.dat | EPSV | PASV | TYPE I | SIZE site.dat | RETR site.dat"}),
-            true, "", kWhole},
-        FaultCase{
-            "UnreadablePassiveReplyFailsAtOnceWithTheReason",
-            R"j([{"at": "EPSV", "reply": "500 No EPSV."}, {"at": "PASV", "reply": "227 Entering passive mode (here)"}])j",
-            Op::Download,
-            Join({kLogin, "MDTM site.dat | EPSV | PASV"}),
-            false,
-            "^FtpGetFile Error\r\n.*227",
-            {}},
-        FaultCase{"FileShrinkingDuringTheDownloadIsFetchedAgainAsItIsNow",
-                  R"j([{"at": "RETR", "resize_after": 100000, "size": 150000}])j", Op::Download,
-                  Join({kLogin, kFresh, kLogin, kFind, kGet}), true, "", kWhole.left(150000)}),
-    [](const auto& info) { return std::string(info.param.name); });
+     Op::Download,
+     Join({kLogin, kFresh, kLogin, kFind, "EPSV | SIZE site.dat | REST 83616", kLogin, kFresh}),
+     true},
+    {"Reply425ToRetrIsTriedAgain",
+     R"j([{"at": "RETR", "reply": "425 Can't open data connection."}])j", Op::Download,
+     Join({kLogin, kFresh, kFreshAgain}), true},
+    {"Reply451ToRetrIsTriedAgain",
+     R"j([{"at": "RETR", "reply": "451 Local error in processing."}])j", Op::Download,
+     Join({kLogin, kFresh, kFreshAgain}), true},
+    {"Reply550ToSizeMeansTheFileIsMissingAtOnce",
+     R"j([{"at": "SIZE", "count": 0, "reply": "550 No such file."}])j", Op::Download,
+     Join({kLogin, kFailedFresh}), false, "Downloading, but site.dat does not exist"},
+    {"Reply530ToThePasswordIsNotTriedAgainAndKeepsTheOldCopy",
+     R"j([{"at": "PASS", "count": 0, "reply": "530 Login incorrect."}])j", Op::Download,
+     "USER logger | PASS ****", false, kFailedAccess},
+    {"Reply421ToEveryUserIsTriedEightTimes",
+     R"j([{"at": "USER", "count": 0, "reply": "421 Service not available."}])j", Op::Size,
+     Times(8, "USER logger"), false, kFailedAccess},
+    {"Reply421ToTheFirstSizeIsForgottenWhenTheRetrySucceeds",
+     R"j([{"at": "SIZE", "reply": "421 Closing."}])j", Op::Download,
+     Join({kLogin, kFailedFresh, kLogin, kFresh}), true},
+    {"SizeQueryTimingOutOnceIsForgottenWhenTheRetrySucceeds",
+     R"j([{"at": "SIZE", "stall": true}])j", Op::Size, Join({kLogin, kFailedFind, kLogin, kFind}),
+     true},
+    {"UploadGoesToAHiddenNameRenamedOverTheTargetWhenWhole", "[]", Op::Upload,
+     Join({kLogin, kStoreTemp, kRename}), true},
+    {"UploadRefusedOnceWith451IsTriedAgainOnTheSameConnection",
+     R"j([{"at": "STOR", "reply": "451 Local error."}])j", Op::Upload,
+     Join({kLogin, kStoreTemp, "EPSV | STOR " + std::string(kTemp), kRename}), true},
+    {"Reply552ToStorIsNotTriedAgain",
+     R"j([{"at": "STOR", "count": 0, "reply": "552 Quota exceeded."}])j", Op::Upload,
+     Join({kLogin, kStoreTemp}), false, "^FtpPutFile failed: .*=>site.dat\r\n.*552"},
+    {"RenameRefusedSendsTheFileUnderItsOwnName",
+     R"j([{"at": "RNTO", "reply": "553 Not allowed."}])j", Op::Upload,
+     Join({kLogin, kStoreTemp, kRename, "EPSV | STOR site.dat", "DELE " + std::string(kTemp)}),
+     true},
+    {"BadExtendedPassiveReplyFallsBackToPassive",
+     R"j([{"at": "EPSV", "reply": "229 Entering extended passive mode (|||0|)"}])j", Op::Download,
+     Join({kLogin, "MDTM site.dat | EPSV | PASV | TYPE I | SIZE site.dat | RETR site.dat"}), true},
+    {"PassiveReplyNamingAnotherHostIsNotFollowed",
+     R"j([{"at": "EPSV", "reply": "500 No EPSV."}, {"at": "PASV", "pasv_host": "127,0,0,2"}])j",
+     Op::Download,
+     Join({kLogin, "MDTM site.dat | EPSV | PASV | TYPE I | SIZE site.dat | RETR site.dat"}), true},
+    {"UnreadablePassiveReplyFailsAtOnceWithTheReason",
+     R"j([{"at": "EPSV", "reply": "500 No EPSV."}, {"at": "PASV", "reply": "227 Entering passive mode (here)"}])j",
+     Op::Download, Join({kLogin, "MDTM site.dat | EPSV | PASV"}), false,
+     "^FtpGetFile Error\r\n.*227"},
+    {"FileShrinkingDuringTheDownloadIsFetchedAgainAsItIsNow",
+     R"j([{"at": "RETR", "resize_after": 100000, "size": 150000}])j", Op::Download,
+     Join({kLogin, kFresh, kLogin, kFind, kGet}), true, "", false, kWhole.left(150000)}};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FtpFaultTest, ::testing::ValuesIn(kFaultCases), kByName);
 
 using FtpIdleTest = FtpFaultFixture;
 
@@ -335,9 +289,6 @@ struct KeptPartial {
     bool remains;       // still there after the download
     const char* resume; // the REST the server must see, or nullptr
 };
-void PrintTo(const KeptPartial& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class FtpKeptPartialTest : public FtpFaultFixture,
                            public ::testing::WithParamInterface<KeptPartial> {};
@@ -366,21 +317,17 @@ TEST_P(FtpKeptPartialTest, DownloadEndsWholeAndNeverSpliced) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FtpKeptPartialTest,
-    ::testing::Values(KeptPartial{"PartialOfTheSameVersionIsContinued", "", kWhole.left(200000), 0,
-                                  false, "REST 183616"},
-                      KeptPartial{"PartialWithOtherBytesUnderTheSameSizeAndTimeIsNotSpliced", "",
-                                  QByteArray(200000, 'x'), 0, false, "REST 183616"},
-                      KeptPartial{"PartialLargerThanTheRemoteFileIsDropped", "", kWhole + "extra",
-                                  0, false, nullptr},
-                      KeptPartial{"PartialOfAnEarlierVersionIsDropped", ".site.dat.5-5.part",
-                                  "abcde", 0, false, nullptr},
-                      KeptPartial{"ExpiredPartialOfAnotherFileIsDropped", ".other.dat.10-10.part",
-                                  "0123456789", 5, false, nullptr},
-                      KeptPartial{"RecentPartialOfAnotherFileStays", ".other.dat.10-10.part",
-                                  "0123456789", 1, true, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+const KeptPartial kKeptPartials[] = {
+    {"PartialOfTheSameVersionIsContinued", "", kWhole.left(200000), 0, false, "REST 183616"},
+    {"PartialWithOtherBytesUnderTheSameSizeAndTimeIsNotSpliced", "", QByteArray(200000, 'x'), 0,
+     false, "REST 183616"},
+    {"PartialLargerThanTheRemoteFileIsDropped", "", kWhole + "extra", 0, false, nullptr},
+    {"PartialOfAnEarlierVersionIsDropped", ".site.dat.5-5.part", "abcde", 0, false, nullptr},
+    {"ExpiredPartialOfAnotherFileIsDropped", ".other.dat.10-10.part", "0123456789", 5, false,
+     nullptr},
+    {"RecentPartialOfAnotherFileStays", ".other.dat.10-10.part", "0123456789", 1, true, nullptr}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FtpKeptPartialTest, ::testing::ValuesIn(kKeptPartials), kByName);
 
 // After a run of all files: the partial files of the records it downloads
 // stay, those of records taken off the list go; other folders and other
@@ -450,45 +397,31 @@ TEST_F(FtpIdleTest, DownloadKeepsToTheBandwidthCap) {
     TransferRate::Set(0);
 }
 
-struct FullDiskDownload {
-    const char* name;
-    qsizetype size;
-    qint64 room;
-};
-// Test names show the case name, not the bytes of the case.
-void PrintTo(const FullDiskDownload& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class FtpFullDiskTest : public FtpFaultFixture,
-                        public ::testing::WithParamInterface<FullDiskDownload> {};
-
-TEST_P(FtpFullDiskTest, DownloadFailsKeepsTheOldCopyAndNamesTheFile) {
-    const FullDiskDownload& c = GetParam();
-    ASSERT_TRUE(testing::WriteBytes(root.filePath("full.dat"), QByteArray(c.size, 'd')));
-    FullDisk disk;
-    const QString target = disk.Write("full.dat", kOldCopy);
-    disk.Fill(c.room);
+// A full disk is not the link's fault: no second try.
+TEST_F(FtpIdleTest, DownloadOntoAFullDiskFailsKeepsTheOldCopyAndNamesTheFile) {
+    const struct {
+        qsizetype size;
+        qint64 room;
+    } cases[] = {{10 * 1024, 0}, {2 << 20, 64 * 1024}};
     StartPeer("[]");
-    const auto outcome = disk.Run([&] {
-        const bool ok = session.Download("full.dat", target);
-        return FullDisk::Outcome{ok, session.LastError()};
-    });
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(
-        outcome.text.toStdString(),
-        ("FtpGetFile Error\r\nCould not write " + target + ": " + disk.Reason()).toStdString());
-    EXPECT_EQ(disk.Read("full.dat"), kOldCopy);
-    EXPECT_EQ(disk.Files(), QStringList{"full.dat"});
-    // A full disk is not the link's fault: no second try.
-    EXPECT_EQ(peer.Log().count("CMD RETR"), 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].size);
+        ASSERT_TRUE(testing::WriteBytes(root.filePath("full.dat"), QByteArray(cases[i].size, 'd')));
+        FullDisk disk;
+        const QString target = disk.Write("full.dat", kOldCopy);
+        disk.Fill(cases[i].room);
+        const auto outcome = disk.Run([&] {
+            const bool ok = session.Download("full.dat", target);
+            return FullDisk::Outcome{ok, session.LastError()};
+        });
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.text,
+                  "FtpGetFile Error\r\nCould not write " + target + ": " + disk.Reason());
+        EXPECT_EQ(disk.Read("full.dat"), kOldCopy);
+        EXPECT_EQ(disk.Files(), QStringList{"full.dat"});
+        EXPECT_EQ(peer.Log().count("CMD RETR"), i + 1);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, FtpFullDiskTest,
-                         ::testing::Values(FullDiskDownload{"TenKilobytesNoRoom", 10 * 1024, 0},
-                                           FullDiskDownload{"TwoMegabytesPartialRoom", 2 << 20,
-                                                            64 * 1024}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvel

@@ -30,31 +30,20 @@ TEST(VsftpdTest, EveryDataConnectionReusesTheSession) {
                                 QByteArray(1 << 20, 'c')};
     FtpSession session;
     session.SetDetails(peer.Server(), "anonymous", "x", false);
-    int failures = 0;
     for (int round = 0; round < 3; ++round) {
         session.Close();
         for (int i = 0; i < 8; ++i) {
             const QByteArray& bytes = sizes[i % 4];
             const QString name = QStringLiteral("up/f%1.dat").arg(i);
+            SCOPED_TRACE(name.toStdString());
             const QString local = home.Write(name, bytes);
-            if (!session.Upload(local, name)) {
-                ++failures;
-                ADD_FAILURE() << "up " << name.toStdString() << " "
-                              << session.LastError().toStdString();
-            }
+            EXPECT_TRUE(session.Upload(local, name)) << session.LastError().toStdString();
             QFile::remove(local);
-            if (!session.Download(name, local)) {
-                ++failures;
-                ADD_FAILURE() << "down " << name.toStdString() << " "
-                              << session.LastError().toStdString();
-            }
-            QFile back(local);
-            EXPECT_TRUE(back.open(QIODevice::ReadOnly) && back.readAll() == bytes)
-                << name.toStdString();
+            EXPECT_TRUE(session.Download(name, local)) << session.LastError().toStdString();
+            EXPECT_EQ(testing::ReadBytes(local), bytes);
         }
     }
     TlsTrust::SetExtraCaFiles({});
-    EXPECT_EQ(failures, 0) << session.LastError().toStdString();
     // No data connection was refused for want of reuse, not even one a retry saved.
     EXPECT_FALSE(peer.Log().contains("No SSL session reuse")) << peer.Log().toStdString();
 }

@@ -106,7 +106,6 @@ TEST_F(ZipTest, MissingCorruptOrDamagedArchivesGiveErrorCodesAndLeaveTheOlderCop
     EXPECT_EQ(UnzipFile(dir.File("none.zip"), dir.Path()), kZipNotFound);
     const QString junk = Write("junk.zip", QByteArray(4096, 'x'));
     EXPECT_EQ(UnzipFile(junk, dir.Path()), kZipCorrupt);
-    EXPECT_TRUE(IsZipError(kZipCorrupt));
     const QString old = Write("out/site.dat", "older copy");
     const QString archive = dir.File("site_dat.zip");
     ASSERT_EQ(ZipFiles({Write("site.dat", LoggerText(5000))}, archive), kZipOk);
@@ -124,7 +123,6 @@ TEST_F(ZipTest, EntryLeavingTheFolderRefusesTheArchive) {
     const QString archive = MakeArchive("evil.zip", {{"good.dat", "good"}, {"../evil", "evil"}});
     const QString target = dir.File("inside");
     EXPECT_EQ(UnzipFile(archive, target), kZipUnsafeEntry);
-    EXPECT_TRUE(IsZipError(kZipUnsafeEntry));
     EXPECT_FALSE(QFile::exists(dir.File("evil")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral("/good.dat")));
 

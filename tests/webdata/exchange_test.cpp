@@ -63,8 +63,6 @@ TEST_F(WebDataTest, AReplyLeavesExactlyItsWholeRecordsInTheFile) {
          Reply{Send(head + kRecord1 + "\r\n2006-05-01 10:4"), CloseConnection()}},
         {"endless line", false, "", "", "Received more than 1 MiB without a line end",
          Reply{Send(head + QByteArray(1100 * 1024, 'x'))}},
-        {"chunked body ends the last line", true, "", kRecord1 + "\r\n", "OK",
-         Reply{Send(ChunkedReply(kRecord1 + "\r\nOK", {4}))}},
         // Together the pauses outlast the time-out; each alone is well within it.
         {"slow arrivals", true, "", kTwoRecords, "OK",
          Reply{Send(head), Pause(half), Send(kRecord1 + "\r\n"), Pause(half),

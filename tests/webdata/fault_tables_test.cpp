@@ -1,7 +1,6 @@
 // Replies cut or stalled at every place, and appends killed at random moments:
 // the data file always ends at the end of its last whole record, and the next
 // run makes it equal to the service's file byte for byte.
-#include "fake_service.h"
 #include "webdata/line_dates.h"
 #include "webdata_fixture.h"
 

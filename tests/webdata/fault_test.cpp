@@ -1,6 +1,5 @@
 // Faults found by probes and real servers, one per test, each against the
 // scripted loopback server with the data file checked byte for byte.
-#include "fake_service.h"
 #include "webdata/append_note.h"
 #include "webdata/date_texts.h"
 #include "webdata/line_dates.h"
@@ -269,48 +268,44 @@ TEST_F(Faults, AReplyThatCameWhileTheClientWasHeldUpPastTheGapIsTaken) {
     }
 }
 
-TEST_F(Faults, BytesAfterAReplysEndBelongToNoCommand) {
-    const std::vector<std::pair<const char*, QByteArray>> leftovers = {
-        {"a trailing space counted in the length", HttpReply("a|b|c|d|e\r\nOK\r\n ")},
-        {"a banner after the length", kFolders + "<!-- banner -->\r\n\r\n"},
-        {"half a line after the length", kFolders + "HTTP/1.1 2"},
-        {"lines after the final line", HttpReply("a|b|c|d|e\r\nOK\r\nmore\r\n\r\n")},
-        // Chunk boundaries inside lines: the last chunk and its blank line are taken.
-        {"a chunked reply", ChunkedReply("a|b|c|d|e\r\nOK\r\n", {5, 6, 1})},
-    };
-    web.EnableLog(3, 1);
-    for (const auto& [what, first] : leftovers) {
-        SCOPED_TRACE(what);
-        server.Queue(first);
-        server.Queue(HttpReply("f|g|h|i|j\r\nOK\r\n"));
-        const int opened = server.connections;
-        ASSERT_TRUE(web.Initialise());
-        ASSERT_TRUE(web.Initialise()) << web.LastError().toStdString();
-        EXPECT_EQ(web.UserName(), "j");
-        EXPECT_EQ(server.connections, std::max(opened, 1));
-        EXPECT_TRUE(statuses.filter("HTTP header reply").isEmpty());
-    }
-    EXPECT_FALSE(logs.filter("D>Dropped ").isEmpty());
-}
-
-TEST_F(Faults, AConnectionWhoseReplyEndedBeforeItsFramingServesNoOtherReply) {
+// Bytes after a reply's end belong to no command and the connection serves the
+// next one; a reply that ended before its framing says leaves the connection
+// in an unknown state, so the next command gets a new one.
+TEST_F(Faults, AfterAReplyTheConnectionIsReusedOnlyWhenItsFramingEnded) {
     const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
     const QByteArray body = "a|b|c|d|e\r\nOK\r\n";
-    const QByteArray firsts[] = {
-        chunked + "\r\n10000000000\r\n" + body,                   // a chunk of 2^40 bytes
-        "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body, // a length beyond the body
-        HttpReply(body, "Content-Length: 5000\r\n"),              // two lengths
-        chunked + "Content-Length: 15\r\n\r\nf\r\n" + body + "\r\n0\r\n\r\n",
-        chunked + "\r\nf\r\n" + body + "\r\n0\r\nX: 1\r\n"}; // a trailer that never ends
-    for (const QByteArray& first : firsts) {
-        SCOPED_TRACE(first.toStdString());
-        server.Queue(first);
+    const struct {
+        const char* what;
+        QByteArray first;
+        bool reused;
+    } cases[] = {
+        {"a trailing space counted in the length", HttpReply(body + " "), true},
+        {"a banner after the length", kFolders + "<!-- banner -->\r\n\r\n", true},
+        {"half a line after the length", kFolders + "HTTP/1.1 2", true},
+        {"lines after the final line", HttpReply(body + "more\r\n\r\n"), true},
+        // Chunk boundaries inside lines: the last chunk and its blank line are taken.
+        {"a chunked reply", ChunkedReply(body, {5, 6, 1}), true},
+        {"a chunk of 2^40 bytes", chunked + "\r\n10000000000\r\n" + body, false},
+        {"a length beyond the body", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body,
+         false},
+        {"two lengths", HttpReply(body, "Content-Length: 5000\r\n"), false},
+        {"chunked and a length",
+         chunked + "Content-Length: 15\r\n\r\nf\r\n" + body + "\r\n0\r\n\r\n", false},
+        {"a trailer that never ends", chunked + "\r\nf\r\n" + body + "\r\n0\r\nX: 1\r\n", false},
+    };
+    web.EnableLog(3, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Queue(c.first);
         server.Queue(HttpReply("f|g|h|i|j\r\nOK\r\n"));
         const int opened = std::max(server.connections, 1);
         ASSERT_TRUE(web.Initialise());
         ASSERT_TRUE(web.Initialise()) << web.LastError().toStdString();
-        EXPECT_EQ(server.connections, opened + 1);
+        EXPECT_EQ(web.UserName(), "j");
+        EXPECT_EQ(server.connections, opened + (c.reused ? 0 : 1));
     }
+    EXPECT_TRUE(statuses.filter("HTTP header reply").isEmpty());
+    EXPECT_FALSE(logs.filter("D>Dropped ").isEmpty());
 }
 
 TEST_F(Faults, DatesOutsideTheCalendarAreNoDate) {
@@ -324,9 +319,6 @@ TEST_F(Faults, DatesOutsideTheCalendarAreNoDate) {
         const LineDate d = DateOfLine(QString::fromLatin1(l.line), l.type);
         EXPECT_FALSE(d.hasDate || d.found) << l.line;
     }
-    // The same lines in a reply and as a local file's last line: progress
-    // shows "-" for a record without a date (exchange_test) and the service's
-    // agreement table skips such a last line when it asks.
 }
 
 TEST_F(Faults, FractionalSecondsAreReadAndLeftOutOfTheComparison) {

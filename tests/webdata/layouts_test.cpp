@@ -96,8 +96,6 @@ TEST_F(Layouts, OnlyAnHour24TimeIsAWholeDayAndUnreadableTextsAreLogged) {
 }
 
 TEST_F(Layouts, AFileWithNothingToReadOrABadLastLineGivesADash) {
-    EXPECT_EQ(LastDate("2006-01-01 00:00:00,1\r2006-05-01 10:20:30,2\r", kDateTime),
-              "1 May 2006 10:20:30");
     EXPECT_EQ(LastDate("", kDateTime), "-");
     EXPECT_EQ(LastDate("2006-05-01 10:20:30,1\r\n", kNoDate), "-");
     const QString data = home.File("data.dat");

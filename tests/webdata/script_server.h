@@ -1,6 +1,7 @@
 #pragma once
 // A loopback HTTP peer whose answers are scripted step by step: it can split a
-// reply anywhere, pause, close mid-reply or never answer.
+// reply anywhere, pause, close mid-reply or never answer. FakeService answers
+// it as the web service would, from one data file's records.
 
 #include <QByteArray>
 #include <QList>
@@ -36,9 +37,9 @@ QByteArray HttpReply(const QByteArray& body, const QByteArray& extraHeaders = {}
 // The same body in chunked coding, cut into chunks of the given sizes (the
 // rest goes into one last chunk).
 QByteArray ChunkedReply(const QByteArray& body, const QList<int>& sizes);
-// Bytes sent in pieces cut at the given offsets, with a short pause between
-// pieces so that each arrives on its own.
-Reply SplitAt(const QByteArray& bytes, const QList<qsizetype>& offsets);
+// Bytes sent in pieces cut at the given offsets, with a pause between pieces
+// (none for 0) so that each arrives on its own.
+Reply SplitAt(const QByteArray& bytes, const QList<qsizetype>& offsets, int pauseMs = 5);
 
 class ScriptServer : public QObject {
 public:
@@ -67,6 +68,26 @@ private:
 
     QTcpServer server_;
     QList<QPointer<QTcpSocket>> sockets_;
+};
+
+// n "DateTime" records a minute apart from 1 May 2006 10:00, each without its line end.
+QList<QByteArray> MinuteRecords(int n, int first = 0);
+// Records joined, each ended with CR LF.
+QByteArray Joined(const QList<QByteArray>& records);
+
+// Keeps one data file's records and answers GETLASTDATE and GETDATA from them:
+// records after the asked date, or all of them for date=0, compared by date
+// value at whole seconds.
+struct FakeService {
+    QList<QByteArray> records; // in date order
+    int pieces = 1;            // the GETDATA reply is sent in this many pieces ...
+    int pauseMs = 0;           // ... with this pause between them
+
+    QByteArray File() const { return Joined(records); }
+    Reply Answer(const QByteArray& request);
+    void Serve(ScriptServer& server) {
+        server.responder = [this](const QByteArray& request) { return Answer(request); };
+    }
 };
 
 } // namespace quorvel::testing
