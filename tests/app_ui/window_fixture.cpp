@@ -25,6 +25,13 @@ void ServiceWindowTest::SetUp() {
     ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
 }
 
+void ServiceWindowTest::StoreAccount() {
+    Setting(QStringLiteral("CFG_URL"), service.CfgUrl(QStringLiteral("ann")));
+    Setting(QStringLiteral("UserID"), QStringLiteral("ann"));
+    Setting(QStringLiteral("Password"), QStringLiteral("p&ss word"));
+    Setting(QStringLiteral("DataFolder"), home.File(QStringLiteral("data")));
+}
+
 void ServiceWindowTest::TearDown() {
     ftpClose();
     if (HasFailure()) std::cerr << "Service log:\n" << service.Log().toStdString();

@@ -38,10 +38,7 @@ protected:
         ServiceWindowTest::SetUp();
         // The start-up signs in; the list and the folders stay the user's.
         UserMaintainsList();
-        Setting("CFG_URL", service.CfgUrl("ann"));
-        Setting("UserID", "ann");
-        Setting("Password", "p&ss word");
-        Setting("DataFolder", home.File("data"));
+        StoreAccount();
     }
     void ProcessAll() { W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessAll))->click(); }
     QStringList FtpLog() {
