@@ -198,17 +198,19 @@ TEST_F(ClientRunTest, UnusableFoldersStopTheRunOrTheFileWithoutATransfer) {
 // after that file without a question, a box waits for nobody, and no second
 // run starts inside it.
 TEST_F(ClientRunTest, WhileARunLetsEventsThrough) {
-    service.PlaceFile("ann", "a.csv", QByteArray(8 << 20, 'a'));
     service.PlaceFile("ann", "b.csv", "b\r\n");
-    Use({Down("A", "a.csv"), Down("B", "b.csv")});
+    Use({Down("A", "a.csv"), Down("B", "b.csv")}); // a.csv is not at the service
     MarkLastNever();
     QTimer::singleShot(0, &client, [this] { client.Engine().Cancel(); });
     const RunSummary cancelled = client.RunAll(quiet);
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_FALSE(QFile::exists(Local("b.csv")));
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
+    EXPECT_EQ(trace.traces.filter(QRegularExpression("^Cancelled: A: .")).size(), 1)
+        << trace.traces.join(" | ").toStdString();
     EXPECT_NE(client.Scheduled().lastRun, "never");
 
+    service.PlaceFile("ann", "a.csv", "a\r\n");
     int answer = 0;
     RunSummary inner;
     QTimer::singleShot(0, &client, [&] {
