@@ -5,7 +5,6 @@
 #include "transfer/ftp.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QTcpServer>
 

@@ -3,10 +3,7 @@
 
 #include "window_fixture.h"
 
-#include "app/run/run_engine.h"
-#include "app/run/run_lock.h"
 #include "app/ui/schedule_panel.h"
-#include "support/program_home.h"
 
 #include <QTimer>
 

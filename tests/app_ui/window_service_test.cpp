@@ -9,7 +9,6 @@
 #include "support/date_text.h"
 #include "support/program_home.h"
 #include "support/ui/progress_bar.h"
-#include "transfer/ftp.h"
 #include "transfer/ftp_session.h"
 #include "transfer/zip_archive.h"
 #include "transfer/zip_codes.h"
