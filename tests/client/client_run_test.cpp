@@ -21,6 +21,10 @@ protected:
         ASSERT_TRUE(signedIn.ok) << signedIn.where.toStdString() << signedIn.reason.toStdString();
         client.Files().Clear();
     }
+    void TearDown() override {
+        client.SetTrace(nullptr); // the client outlives the recorder
+        ClientTest::TearDown();
+    }
     // A record of a file in ann's data folder here and her folder at the service.
     static FileRecord Rec(const QString& name, const QString& file, int download, int upload,
                           int method = kMethodCompleteFile, int zip = 0) {
@@ -129,7 +133,6 @@ TEST_F(ClientRunTest, DateRuleDownloadsForALaterDayAndTakesTheDateOnlyWhenAllWen
                           {"3 Nov 2024", "not a date", true},
                           {"not a date", "", false}};
     service.PlaceFile("ann", "d.csv", "dated\r\n");
-    client.Files().Clear();
     for (const Case& c : cases) {
         FileRecord r = Rec("D", "d.csv", kDownloadDate, kUploadNever);
         r.FileDate = c.listDate;
