@@ -4,7 +4,6 @@
 #include "common/recorders.h"
 #include "common/temp_home.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 

@@ -4,20 +4,12 @@
 
 #include "window_fixture.h"
 
-#include "app/run/run_engine.h"
 #include "support/program_home.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QMimeData>
-#include <QTest>
-#include <QUrl>
-
-#include <functional>
 
 namespace quorvel::testing {
 namespace {

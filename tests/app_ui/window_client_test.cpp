@@ -3,7 +3,6 @@
 
 #include "window_fixture.h"
 
-#include "app/client.h"
 #include "app/run/run_engine.h"
 #include "support/ui/progress_bar.h"
 

@@ -5,7 +5,6 @@
 #include "transfer/ftp.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QTcpServer>
 
@@ -23,6 +22,13 @@ void ServiceWindowTest::SetUp() {
         service.AddUser({.name = "ann", .password = "p&ss word", .displayName = "Ann Example"}))
         << service.LastError().toStdString();
     ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
+}
+
+void ServiceWindowTest::StoreAccount() {
+    Setting(QStringLiteral("CFG_URL"), service.CfgUrl(QStringLiteral("ann")));
+    Setting(QStringLiteral("UserID"), QStringLiteral("ann"));
+    Setting(QStringLiteral("Password"), QStringLiteral("p&ss word"));
+    Setting(QStringLiteral("DataFolder"), home.File(QStringLiteral("data")));
 }
 
 void ServiceWindowTest::TearDown() {

@@ -85,6 +85,8 @@ class ServiceWindowTest : public WindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Ann's account in the settings: the start-up signs in with it.
+    void StoreAccount();
 
     ReferenceService service;
 };

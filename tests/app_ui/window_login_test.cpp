@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 
 namespace quorvel::testing {
 namespace {
@@ -19,14 +18,7 @@ protected:
     void SetUp() override {
         ServiceWindowTest::SetUp();
         service.PlaceFile("ann", "files.txt", kList);
-        WriteAccount();
-    }
-    // The account as the settings hold it before a start.
-    void WriteAccount() {
-        Setting("CFG_URL", service.CfgUrl("ann"));
-        Setting("UserID", "ann");
-        Setting("Password", "p&ss word");
-        Setting("DataFolder", home.File("data"));
+        StoreAccount();
     }
     void Login() {
         ports.prompter.shown.clear();

@@ -4,7 +4,6 @@
 #include "window_fixture.h"
 
 #include "app/run/run_engine.h"
-#include "support/date_text.h"
 #include "support/retry_policy.h"
 
 #include <QTimer>

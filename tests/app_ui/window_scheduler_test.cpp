@@ -1,18 +1,11 @@
-// Timer1 in the window against a manual clock: the lengths of its ticks, a due
-// time restored from the settings, a run under way, and a run of another
-// process on the same program home.
+// Timer1 in the window against a manual clock: the lengths of its ticks, and
+// a run that falls due inside a dialog.
 
 #include "window_fixture.h"
 
-#include "app/run/run_engine.h"
-#include "app/run/run_lock.h"
 #include "app/ui/schedule_panel.h"
-#include "support/program_home.h"
 
 #include <QTimer>
-
-#include <functional>
-#include <utility>
 
 namespace quorvel::testing {
 namespace {
@@ -62,26 +55,21 @@ TEST_F(SchedulePanelTest, ARunThatFallsDueInsideADialogStartsWhenTheDialogEnds) 
     EXPECT_EQ(Last(), "1 Nov 2024 10:20:00");
 }
 
-TEST_F(SchedulePanelTest, FirstTickAfterAMinuteThenEveryTenSeconds) {
-    StartScheduled("1 Nov 2024 13:00");
-    QTimer& timer = window->Scheduler().Timer1();
-    EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(timer.interval(), 60000);
-    Tick();
-    EXPECT_EQ(timer.interval(), 10000);
-    EXPECT_TRUE(window->Scheduler().Ticking());
-
-    // Other lengths come from the clock port, not from the window (long
-    // enough that the timer itself never fires during the test).
-    Close();
+// The first tick and the later ones take their lengths from the clock port
+// (long enough that the timer itself never fires during the test).
+TEST_F(SchedulePanelTest, TheFirstTickThenTheLaterOnesTakeTheirLengthsFromTheClock) {
     WaitLengths waits;
     waits.firstTick = std::chrono::milliseconds(45000);
     waits.tick = std::chrono::milliseconds(7000);
+    waits.retryPause = std::chrono::milliseconds(0);
     clock.SetWaits(waits);
     StartScheduled("1 Nov 2024 13:00");
-    EXPECT_EQ(window->Scheduler().Timer1().interval(), 45000);
+    QTimer& timer = window->Scheduler().Timer1();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 45000);
     Tick();
-    EXPECT_EQ(window->Scheduler().Timer1().interval(), 7000);
+    EXPECT_EQ(timer.interval(), 7000);
+    EXPECT_TRUE(window->Scheduler().Ticking());
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "support/date_text.h"
 #include "support/program_home.h"
 #include "support/ui/progress_bar.h"
-#include "transfer/ftp.h"
 #include "transfer/ftp_session.h"
 #include "transfer/zip_archive.h"
 #include "transfer/zip_codes.h"
@@ -36,19 +35,9 @@ class WindowServiceTest : public ServiceWindowTest {
 protected:
     void SetUp() override {
         ServiceWindowTest::SetUp();
+        // The start-up signs in; the list and the folders stay the user's.
         UserMaintainsList();
-        Setting("DataFolder", home.File("data"));
-    }
-    // The account fields as a login would fill them.
-    void SignIn() {
-        W<QLineEdit>("Txt_ftpServer")->setText(service.FtpServer());
-        W<QLineEdit>("txt_ftpUserID")->setText("ann");
-        W<QLineEdit>("Txt_ftpPassword")->setText(service.FtpPassword("ann"));
-        W<QLineEdit>("Txt_httpServer")->setText(service.HttpHostPort());
-        W<QLineEdit>("Txt_WebFolder")->setText(service.WebFolder());
-        W<QLineEdit>("Txt_UserID")->setText("ann");
-        W<QLineEdit>("Txt_Password")->setText("p&ss word");
-        W<QLineEdit>("Txt_UserFolder")->setText(service.UserFolder("ann"));
+        StoreAccount();
     }
     void ProcessAll() { W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessAll))->click(); }
     QStringList FtpLog() {
@@ -87,7 +76,6 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
                Record("DIR", "listing.txt", kDownloadNever, kUploadAlways),
                " 0 ~0~Off~off.csv~0~2~1~0~0~1~0~~~0"});
     Start();
-    SignIn();
     // The local copies' dates, as this PC's list held them.
     for (int row : {4, 5}) {
         Select(row);
@@ -133,7 +121,6 @@ TEST_F(WindowServiceTest, CancelDuringALongDownloadKeepsTheOldCopyAndStopsTheRun
     WriteList({Record("Big", "big.csv", kDownloadAlways, kUploadNever),
                Record("Next", "next.csv", kDownloadAlways, kUploadNever)});
     Start();
-    SignIn();
     // Presses "Cancel" as soon as the download is under way.
     QTimer watch;
     int pressed = 0;

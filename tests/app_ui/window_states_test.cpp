@@ -3,14 +3,8 @@
 
 #include "window_fixture.h"
 
-#include "app/app_services.h"
-#include "app/client.h"
-#include "support/shell_open.h"
-#include "transfer/ftp.h"
 #include "webdata/script_server.h"
 #include "webdata/talu_web_data.h"
-
-#include <QDir>
 
 #include <utility>
 

@@ -3,8 +3,6 @@
 
 #include "window_fixture.h"
 
-#include "app/run/run_engine.h"
-#include "app/ui/schedule_panel.h"
 #include "app/ui/stations_view.h"
 #include "app/ui/window_tray.h"
 #include "support/ini_store.h"

@@ -2,77 +2,29 @@
 // settings, its sign-in, its runs, and the ways a scheduled run, a sign-in and
 // the user's own commands meet.
 
+#include "client_fixture.h"
+
 #include "app/app_settings.h"
-#include "app/client.h"
-#include "common/recorders.h"
-#include "common/reference_service.h"
-#include "common/temp_home.h"
 #include "support/ini_store.h"
-#include "support/program_home.h"
-#include "transfer/ftp.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <functional>
-#include <iostream>
 #include <optional>
 
 namespace quorvel::testing {
 namespace {
 
-// "Site 1": only new records of site1.dat, downloaded always (user location
-// 1, the data folder; admin location 2, the user's folder at the service).
-const QByteArray kSiteLine = " 1 ~1~Site 1~site1.dat~1~2~1~1~0~1~0~~~0";
-const QByteArray kSiteRecords = "2024-11-01 00:00:00,1\r\n2024-11-01 00:01:00,2\r\n";
-
-class ClientTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ProgramHome::SetFolder(home.Path());
-        ASSERT_TRUE(AddUser("ann", home.File("ann-data"))) << service.LastError().toStdString();
-        service.PlaceFile("ann", "files.txt", kSiteLine + "\r\n");
-        service.PlaceFile("ann", "site1.dat", kSiteRecords);
-        ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
-        SignInAs("ann");
-    }
-    void TearDown() override {
-        ftpClose();
-        ProgramHome::SetFolder({});
-        if (HasFailure()) std::cerr << "Service log:\n" << service.Log().toStdString();
-    }
-    bool AddUser(const QString& name, const QString& dataFolder) {
-        return service.AddUser({.name = name, .password = "p&ss word", .dataFolder = dataFolder});
-    }
-    void SignInAs(const QString& name) {
-        AccountFields account;
-        account.cfgUrl = service.CfgUrl(name);
-        account.userId = name;
-        account.password = "p&ss word";
-        account.applicationFolder = home.Path();
-        account.dataFolder = home.File("data");
-        client.SetAccount(account);
-    }
-    // A list of our own with an edit not yet saved.
-    void EditOwnList() {
-        const QString path = home.Write("mine.txt", " 7 ~1~Mine~mine.dat~1~1~1~1~0~1~0~~~0\r\n");
-        ASSERT_TRUE(client.OpenList(path).ok);
-        client.Files().At(0).Name = "Mine, edited";
-        client.Files().ListChanged = true;
-    }
-    QString CfgPath() const { return QDir(service.DataRoot()).filePath("cfg/ann.cfg"); }
-
-    TempHome home;
-    ReferenceService service;
-    RecordingPorts ports;
-    Client client{home.Path()};
-    RunObserver quiet;
-};
+// A list of our own with an edit not yet saved.
+void EditOwnList(Client& client, const TempHome& home) {
+    const QString path = home.Write("mine.txt", " 7 ~1~Mine~mine.dat~1~1~1~1~0~1~0~~~0\r\n");
+    ASSERT_TRUE(client.OpenList(path).ok);
+    client.Files().At(0).Name = "Mine, edited";
+    client.Files().ListChanged = true;
+}
 
 TEST_F(ClientTest, SettingsOfAnyLengthComeBackWhole) {
     const QString longText = QString(300, u'x');
@@ -150,7 +102,7 @@ TEST_F(ClientTest, TheServicesListNeverReplacesUnsavedEditsWithoutTheUsersWord) 
                           {"unattended", std::nullopt, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EditOwnList();
+        EditOwnList(client, home);
         client.ForgetSignIn();
         int asked = 0;
         Client::ConfirmReplace confirm;
@@ -167,7 +119,7 @@ TEST_F(ClientTest, TheServicesListNeverReplacesUnsavedEditsWithoutTheUsersWord) 
 }
 
 TEST_F(ClientTest, AListThatCannotBeReadLeavesTheOpenOneAsItWas) {
-    EditOwnList();
+    EditOwnList(client, home);
     QDir(home.Path()).mkpath("folder.txt"); // a folder: no list can be read from it
     const ListLoadResult result = client.OpenList(home.File("folder.txt"));
     EXPECT_FALSE(result.ok);
@@ -217,23 +169,25 @@ TEST_F(ClientTest, AScheduledRunSignsInAgainWhenTheFirstSignInFailed) {
     EXPECT_FALSE(client.Scheduled().lastRun.isEmpty());
 }
 
-// "Last:" belongs to a run of all files that ran: a run of the shown entry, or
-// a run refused because another process holds the run lock, leaves it.
+// "Last:" and the next due time belong to a run of all files that ran, an
+// empty list's too: a run of the shown entry, or a run refused because
+// another process holds the run lock, leaves them.
 TEST_F(ClientTest, OnlyARunOfAllFilesThatRanStampsLast) {
     struct Case {
         const char* what;
-        bool all, otherHoldsLock, stamped;
+        bool all, otherHoldsLock, empty, stamped;
     };
-    const Case cases[] = {{"all files", true, false, true},
-                          {"the shown entry", false, false, false},
-                          {"all files, lock held elsewhere", true, true, false}};
+    const Case cases[] = {{"all files", true, false, false, true},
+                          {"the shown entry", false, false, false, false},
+                          {"all files, lock held elsewhere", true, true, false, false},
+                          {"an empty list", true, false, true, true}};
     ASSERT_TRUE(client.SignIn().ok);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Schedule schedule = client.Scheduled();
-        schedule.lastRun = "never";
-        client.SetSchedule(schedule);
-        client.Select(0);
+        client.SetSchedule(
+            {.automatic = true, .interval = "3 hours", .lastRun = "never", .nextDue = {}});
+        if (c.empty) client.ClearList();
+        client.Select(c.empty ? -1 : 0);
         RunLock other(home.Path());
         if (c.otherHoldsLock) {
             ASSERT_TRUE(other.TryAcquire());
@@ -242,6 +196,7 @@ TEST_F(ClientTest, OnlyARunOfAllFilesThatRanStampsLast) {
         EXPECT_EQ(summary.lockHeld, c.otherHoldsLock);
         EXPECT_EQ(client.Scheduled().lastRun != "never", c.stamped)
             << client.Scheduled().lastRun.toStdString();
+        EXPECT_EQ(client.Scheduled().nextDue.has_value(), c.stamped);
     }
 }
 
