@@ -340,13 +340,6 @@ RunSummary Client::PlanAll(RunObserver& observer, StartedBy by) {
     return RunThroughList(RunEngine::kProcessAll, observer, RunKind::kPlan, by);
 }
 
-RunSummary Client::RunScheduled(RunObserver& observer) {
-    // A start whose sign-in failed (the service down, the network not yet up)
-    // tries again: without it the list and folders of that session stay stale.
-    if (!SignedIn() && !account_.cfgUrl.trimmed().isEmpty()) SignIn();
-    return RunAll(observer, StartedBy::kSchedule);
-}
-
 // The user's commands -------------------------------------------------------
 
 bool Client::RequestScheduledRun() {

@@ -145,8 +145,6 @@ public:
     RunSummary RunCurrent(RunObserver& observer);
     // What a run of all files would do, decided file by file; nothing moves.
     RunSummary PlanAll(RunObserver& observer, StartedBy by = StartedBy::kCommandLine);
-    // A run of the schedule: signs in again when the last sign-in failed.
-    RunSummary RunScheduled(RunObserver& observer);
 
     // True when a scheduled run may start now; otherwise it is kept until
     // the user's command or the sign-in ends, and ScheduledRunDue follows.

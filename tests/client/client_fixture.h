@@ -50,7 +50,6 @@ protected:
         account.dataFolder = home.File("data");
         client.SetAccount(account);
     }
-    QString CfgPath() const { return QDir(service.DataRoot()).filePath("cfg/ann.cfg"); }
     QStringList Boxes() const {
         QStringList shown;
         for (const auto& box : ports.prompter.shown)

@@ -155,20 +155,6 @@ TEST_F(ClientTest, AScheduledRunAskedForDuringTheSignInsWaitsStartsAfterIt) {
     EXPECT_EQ(due.count(), 1);
 }
 
-TEST_F(ClientTest, AScheduledRunSignsInAgainWhenTheFirstSignInFailed) {
-    ASSERT_TRUE(QFile::rename(CfgPath(), CfgPath() + ".away"));
-    EXPECT_FALSE(client.SignIn().ok);
-    EXPECT_FALSE(client.SignedIn());
-    ASSERT_TRUE(QFile::rename(CfgPath() + ".away", CfgPath()));
-
-    const RunSummary summary = client.RunScheduled(quiet);
-    EXPECT_TRUE(client.SignedIn());
-    EXPECT_TRUE(summary.ran);
-    EXPECT_EQ(summary.processed, 1);
-    EXPECT_EQ(summary.failed, 0);
-    EXPECT_FALSE(client.Scheduled().lastRun.isEmpty());
-}
-
 // "Last:" and the next due time belong to a run of all files that ran, an
 // empty list's too: a run of the shown entry, or a run refused because
 // another process holds the run lock, leaves them.
