@@ -65,6 +65,10 @@ public:
     QString PlaceFile(const QString& user, const QString& relativePath, const QByteArray& bytes);
     // The bytes of a file relative to the user's folder ("<missing>" when absent).
     QByteArray ReadFile(const QString& user, const QString& relativePath) const;
+    // Changes a user's password (server/set-password, the cheapest hash).
+    bool SetPassword(const QString& user, const QString& password);
+    // Takes the account out of users.json, rewritten in place (its owner kept).
+    bool RemoveUser(const QString& user);
     // Sets one setting of the service's site.json (read at every request).
     bool SetSiteOption(const QString& key, const QJsonValue& value);
     // Path on disk of a file or folder relative to the user's folder.
