@@ -1,7 +1,7 @@
 // `quorvel --run-all` as cron runs it: a process of its own with no display,
 // against the reference service. Exit codes, the lines it prints, a dry run,
-// two runs at once, a run killed in the middle of an append, and no password
-// in anything a run prints or logs.
+// two runs at once, and no password in anything a run prints or logs. (An
+// append killed at any moment is the web-data fault tables' case.)
 
 #include "app/run/run_lock.h"
 #include "common/command_line_process.h"
@@ -10,7 +10,6 @@
 #include "support/ini_store.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,7 +18,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -289,35 +287,6 @@ TEST_F(CommandLineRunTest, AFailedDateDownloadIsTriedAgainByTheNextRunAfterTheLi
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.OutLines().value(0), "[1/1] Dated: downloaded 7 b");
     EXPECT_EQ(Local("dated.csv"), "newer\r\n");
-}
-
-TEST_F(CommandLineRunTest, ARunKilledInTheMiddleOfAnAppendLosesAndRepeatsNoRecord) {
-    // Enough records that the append takes a while; a tenth is here already.
-    const int total = 300000;
-    const QByteArray all = Records(0, total);
-    service.PlaceFile("ann", "site1.dat", all);
-    home.Write("data/site1.dat", all.left(all.indexOf('\n', all.size() / 10) + 1));
-    ServeList({kSite});
-
-    const QString note = Data(".site1.dat.appending");
-    QProcess& run = cli.Start({"--run-all"});
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(note) && run.state() == QProcess::Running && waited.elapsed() < 60000)
-        QThread::usleep(200);
-    const bool caughtMidAppend = QFileInfo::exists(note);
-    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
-    cli.Finish();
-    ASSERT_TRUE(caughtMidAppend) << "the run ended before its append could be interrupted";
-    const qint64 sizeAtKill = QFileInfo(Data("site1.dat")).size();
-    EXPECT_LT(sizeAtKill, all.size());
-
-    const auto next = cli.Run({"--run-all"});
-    EXPECT_EQ(next.code, 0) << next.err.toStdString();
-    const QByteArray local = Local("site1.dat");
-    EXPECT_EQ(local.size(), all.size());
-    EXPECT_TRUE(local == all) << "the data file differs from the service's";
-    EXPECT_FALSE(QFileInfo::exists(note));
 }
 
 TEST_F(CommandLineRunTest, HistoryAndStatusTellWhatArrivedAndWhichStationIsLateOrSilent) {
