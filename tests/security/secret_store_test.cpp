@@ -180,25 +180,17 @@ TEST(KeyringStore, KeepsReplacesAndRemovesAPasswordAndTheKeeperLeavesNoneInTheFi
     EXPECT_EQ(ReadText(ProgramHome::LogFile()).count("secret store"), 1);
 }
 
-TEST(NoSecretStore, AnswersUnavailableAtOnceAndTheKeeperFallsBackToTheFile) {
+// What the keeper does with an unavailable store is KeeperTest's.
+TEST(NoSecretStore, AnswersUnavailableAtOnce) {
     if (!WithoutAnyBus()) GTEST_SKIP() << "runs without a session bus only";
-    TempHome home;
-    PasswordKeeper::ResetLogMemory();
     const auto store = MakeDesktopSecretStore(10s);
     QElapsedTimer timer;
     timer.start();
     const SecretStore::Result read = store->Read("x|Password");
     EXPECT_EQ(read.status, Status::Unavailable);
     EXPECT_FALSE(read.error.isEmpty());
+    EXPECT_EQ(store->Write("x|Password", kPassword).status, Status::Unavailable);
     EXPECT_LT(timer.elapsed(), 5000); // no waiting for the limit
-    LocalSettings settings(ProgramHome::SettingsFile());
-    PasswordKeeper keeper(settings, store.get());
-    ASSERT_TRUE(keeper.Save("Password", kPassword));
-    EXPECT_EQ(keeper.Load("Password"), kPassword);
-    EXPECT_EQ(keeper.LastPlace(), PasswordKeeper::Place::SettingsFile);
-    const QString log = ReadText(ProgramHome::LogFile());
-    EXPECT_EQ(log.count("passwords are kept in the settings file " + settings.Path()), 1)
-        << log.toStdString();
 }
 
 } // namespace
