@@ -164,10 +164,6 @@ QString ReferenceService::FtpServer() const {
     return QStringLiteral("127.0.0.1:") + QString::number(ftpPort_);
 }
 
-QString ReferenceService::FtpUrl() const {
-    return QStringLiteral("ftp://") + FtpServer() + QLatin1Char('/');
-}
-
 QString ReferenceService::CfgUrl(const QString& user) const {
     return QStringLiteral("http://") + HttpHostPort() + QStringLiteral("/cfg/") + user + ".cfg";
 }

@@ -85,7 +85,6 @@ public:
     int HttpPort() const { return httpPort_; }
     QString FtpServer() const; // "127.0.0.1:PORT", line 1 of a CFG file
     int FtpPort() const { return ftpPort_; }
-    QString FtpUrl() const;                         // "ftp://127.0.0.1:PORT/"
     QString WebFolder() const { return "/wd"; }     // line 5 of a CFG file
     QString CfgUrl(const QString& user) const;      // "http://127.0.0.1:PORT/cfg/ann.cfg"
     QString FilesTxtUrl(const QString& user) const; // "http://127.0.0.1:PORT/ann/files.txt"
