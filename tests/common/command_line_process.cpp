@@ -46,6 +46,7 @@ CommandLineProcess::Result CommandLineProcess::Finish() {
     result.out = QString::fromUtf8(process_.readAllStandardOutput());
     result.err = QString::fromUtf8(process_.readAllStandardError());
     if (ended && process_.exitStatus() == QProcess::NormalExit) result.code = process_.exitCode();
+    printed_ += result.out + result.err;
     return result;
 }
 

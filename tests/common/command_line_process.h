@@ -30,6 +30,8 @@ public:
     // Starts it and returns at once; Finish() collects the result.
     QProcess& Start(const QStringList& arguments);
     Result Finish();
+    // What every run so far wrote to its standard output and error.
+    QString Printed() const { return printed_; }
 
     // The environment every run gets.
     static QProcessEnvironment Unattended(const QString& home);
@@ -37,6 +39,7 @@ public:
 private:
     QString home_;
     QProcess process_;
+    QString printed_;
 };
 
 } // namespace quorvel::testing

@@ -84,6 +84,21 @@ QString ReferenceService::PlaceFile(const QString& user, const QString& relative
     return path;
 }
 
+bool ReferenceService::SetPassword(const QString& user, const QString& password) {
+    return RunTool("set-password", {user, password, "--password-cost", "4", "--data", DataRoot()});
+}
+
+bool ReferenceService::RemoveUser(const QString& user) {
+    QFile file(DataRoot() + QStringLiteral("/users.json"));
+    if (!file.open(QIODevice::ReadWrite)) {
+        lastError_ = QStringLiteral("cannot open ") + file.fileName();
+        return false;
+    }
+    QJsonObject users = QJsonDocument::fromJson(file.readAll()).object();
+    users.remove(user);
+    return file.resize(0) && file.write(QJsonDocument(users).toJson()) > 0;
+}
+
 bool ReferenceService::SetSiteOption(const QString& key, const QJsonValue& value) {
     const QString path = DataRoot() + QStringLiteral("/site.json");
     QJsonObject site = QJsonDocument::fromJson(ReadText(path).toUtf8()).object();
@@ -147,10 +162,6 @@ QString ReferenceService::HttpHostPort() const {
 
 QString ReferenceService::FtpServer() const {
     return QStringLiteral("127.0.0.1:") + QString::number(ftpPort_);
-}
-
-QString ReferenceService::FtpUrl() const {
-    return QStringLiteral("ftp://") + FtpServer() + QLatin1Char('/');
 }
 
 QString ReferenceService::CfgUrl(const QString& user) const {

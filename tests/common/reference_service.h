@@ -65,6 +65,10 @@ public:
     QString PlaceFile(const QString& user, const QString& relativePath, const QByteArray& bytes);
     // The bytes of a file relative to the user's folder ("<missing>" when absent).
     QByteArray ReadFile(const QString& user, const QString& relativePath) const;
+    // Changes a user's password (server/set-password, the cheapest hash).
+    bool SetPassword(const QString& user, const QString& password);
+    // Takes the account out of users.json, rewritten in place (its owner kept).
+    bool RemoveUser(const QString& user);
     // Sets one setting of the service's site.json (read at every request).
     bool SetSiteOption(const QString& key, const QJsonValue& value);
     // Path on disk of a file or folder relative to the user's folder.
@@ -81,7 +85,6 @@ public:
     int HttpPort() const { return httpPort_; }
     QString FtpServer() const; // "127.0.0.1:PORT", line 1 of a CFG file
     int FtpPort() const { return ftpPort_; }
-    QString FtpUrl() const;                         // "ftp://127.0.0.1:PORT/"
     QString WebFolder() const { return "/wd"; }     // line 5 of a CFG file
     QString CfgUrl(const QString& user) const;      // "http://127.0.0.1:PORT/cfg/ann.cfg"
     QString FilesTxtUrl(const QString& user) const; // "http://127.0.0.1:PORT/ann/files.txt"

@@ -77,24 +77,17 @@ public:
     }
     QString LastError() const { return service_.LastError() + "\n" + service_.Log(); }
 
-    // The logger writes a round, whole, then the program runs.
-    void QuietRound() {
-        if (rounds_ > 0)
-            for (LoggerFile& file : files_)
-                Append(file, file.Round());
-        const std::vector<QByteArray> atStart = ServiceFiles();
-        ExpectRun(cli_.Run({"--run-all"}));
-        JudgeAll(atStart, atStart);
-    }
-
-    // The logger writes a round in pieces while the program runs.
-    void BusyRound() {
+    // The logger writes a round, whole before the program runs, or in pieces
+    // while it runs.
+    void Round(bool busy) {
         std::vector<QByteArrayList> pieces;
         for (LoggerFile& file : files_)
-            pieces.push_back(Pieces(file.Round()));
+            pieces.push_back(rounds_ == 0 ? QByteArrayList{} : Pieces(file.Round(), busy));
+        for (std::size_t i = 0; i < files_.size() && !busy; ++i)
+            Append(files_[i], pieces[i].value(0));
         const std::vector<QByteArray> atStart = ServiceFiles();
         QProcess& run = cli_.Start({"--run-all"});
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < 6 && busy; ++k) {
             for (std::size_t i = 0; i < files_.size(); ++i)
                 Append(files_[i], pieces[i].value(k));
             run.waitForFinished(150); // returns at once after the end
@@ -108,8 +101,9 @@ public:
     bool Failed() const { return failed_; }
 
 private:
-    // Up to six pieces, cut anywhere.
-    QByteArrayList Pieces(const QByteArray& bytes) {
+    // Up to six pieces, cut anywhere; or one.
+    static QByteArrayList Pieces(const QByteArray& bytes, bool busy) {
+        if (!busy) return {bytes};
         QByteArrayList pieces;
         qsizetype from = 0;
         for (int k = 0; k < 5 && from < bytes.size(); ++k) {
@@ -168,10 +162,8 @@ void RunSeed(quint32 seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Convergence suite(seed);
     ASSERT_TRUE(suite.Start()) << suite.LastError().toStdString();
-    for (int round = 0; round <= kQuietRounds && !suite.Failed(); ++round)
-        suite.QuietRound();
-    if (!suite.Failed()) suite.BusyRound();
-    if (!suite.Failed()) suite.QuietRound();
+    for (int round = 0; round <= kQuietRounds + 2 && !suite.Failed(); ++round)
+        suite.Round(round == kQuietRounds + 1);
     std::cout << "seed " << seed << ": " << suite.Rounds() << " rounds, " << suite.Compared()
               << " records compared" << (suite.Failed() ? ", FAILED" : "") << std::endl;
 }

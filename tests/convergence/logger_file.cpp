@@ -12,8 +12,12 @@ namespace {
 constexpr qint64 kDay = 86400;
 const QDate kEpoch(1899, 12, 30);
 
-QByteArray Two(int n) {
-    return QByteArray::number(n).rightJustified(2, '0');
+QByteArray N(qint64 n) {
+    return QByteArray::number(n);
+}
+
+QByteArray Two(qint64 n) {
+    return N(n).rightJustified(2, '0');
 }
 
 bool WholeMinutes(int type) {
@@ -65,15 +69,15 @@ QByteArray LoggerFile::Round() {
     return bytes;
 }
 
+QByteArray LoggerFile::Degrees() const {
+    return QByteArray(latin1_ ? "\xB0" : "\xC2\xB0") + 'C';
+}
+
 QByteArray LoggerFile::Header() {
-    const QByteArray degrees = latin1_ ? "\xB0"
-                                         "C"
-                                       : "\xC2\xB0"
-                                         "C";
     const char separator = type_ == kGemini ? '\t' : ',';
-    const QByteArrayList lines = {"Station " + QByteArray::number(type_) + separator + "export",
-                                  QByteArray("Time") + separator + "Temperature (" + degrees + ")" +
-                                      separator + "RH (%)"};
+    const QByteArrayList lines = {"Station " + N(type_) + separator + "export",
+                                  "Time" + QByteArray(1, separator) + "Temperature (" + Degrees() +
+                                      ")" + separator + "RH (%)"};
     // Without dates every line is a record.
     if (type_ == kNoDate)
         for (const QByteArray& line : lines)
@@ -104,92 +108,70 @@ qint64 LoggerFile::NextSeconds() {
 
 QByteArray LoggerFile::Value() {
     QByteArray value = QByteArray::number(int(rng_.bounded(400)) / 10.0 - 5, 'f', 1);
-    if (Chance(30))
-        value += latin1_ ? " \xB0"
-                           "C"
-                         : " \xC2\xB0"
-                           "C";
+    if (Chance(30)) value += ' ' + Degrees();
     return value;
 }
 
-QByteArray LoggerFile::DateText(qint64 seconds, bool as24) {
-    qint64 day = seconds / kDay;
-    qint64 rest = seconds % kDay;
-    if (as24) --day;
-    const QDate date = kEpoch.addDays(day);
-    const int hour = as24 ? 24 : int(rest / 3600);
-    const int minute = int(rest / 60 % 60), second = int(rest % 60);
-    QByteArray time = Two(hour) + ':' + Two(minute) + ':' + Two(second);
-    if (HasSeconds(type_) && !as24 && Chance(40))
-        time += '.' + QByteArray::number(1 + rng_.bounded(9));
-    const QByteArray iso =
-        QByteArray::number(date.year()) + '-' + Two(date.month()) + '-' + Two(date.day());
+// rest: seconds into the day; a whole day is midnight written as 24:00.
+QByteArray LoggerFile::DateText(const QDate& date, qint64 rest) {
+    const bool as24 = rest == kDay;
+    QByteArray time = Two(rest / 3600) + ':' + Two(rest / 60 % 60) + ':' + Two(rest % 60);
+    if (HasSeconds(type_) && !as24 && Chance(40)) time += '.' + N(1 + rng_.bounded(9));
+    const QByteArray day = Two(date.day()), month = Two(date.month()), year = N(date.year());
     switch (type_) {
     case kDateComma:
-        return iso + ',' + (as24 && Chance(50) ? QByteArray("24:00") : time);
+        return year + '-' + month + '-' + day + ',' +
+               (as24 && Chance(50) ? QByteArray("24:00") : time);
     case kGemini:
-        return (monthFirst_ ? Two(date.month()) + '/' + Two(date.day())
-                            : Two(date.day()) + '/' + Two(date.month())) +
-               '/' + QByteArray::number(date.year()) + ' ' + time;
+        return (monthFirst_ ? month + '/' + day : day + '/' + month) + '/' + year + ' ' + time;
     case kTeksmart:
-        return QByteArray::number(date.day()) + ' ' + date.toString("MMM").toLatin1() + ' ' +
-               QByteArray::number(date.year()) + ' ' + time;
+        return N(date.day()) + ' ' + date.toString("MMM").toLatin1() + ' ' + year + ' ' + time;
     default:
-        return iso + ' ' + time;
+        return year + '-' + month + '-' + day + ' ' + time;
     }
 }
 
 QByteArray LoggerFile::RecordText(qint64 seconds, bool as24) {
     const QDate date = kEpoch.addDays(seconds / kDay - (as24 ? 1 : 0));
     const qint64 rest = as24 ? kDay : seconds % kDay;
-    const int hhmm = int(rest / 3600 * 100 + rest / 60 % 60);
-    const QByteArray value = Value();
+    const qint64 hhmm = rest / 3600 * 100 + rest / 60 % 60;
+    const QByteArray value = Value(), year = N(date.year());
     switch (type_) {
     case kNoDate:
-        return 'R' + QByteArray::number(index_) + ',' + value;
+        return 'R' + N(index_) + ',' + value;
     case kYmdhm:
-        return QByteArray::number(date.year()) + ',' + QByteArray::number(date.month()) + ',' +
-               QByteArray::number(date.day()) + ',' + QByteArray::number(hhmm / 100) + ',' +
-               QByteArray::number(hhmm % 100) + ',' + value;
+        return year + ',' + N(date.month()) + ',' + N(date.day()) + ',' + N(hhmm / 100) + ',' +
+               N(hhmm % 100) + ',' + value;
     case kCsi:
-        return "101," + QByteArray::number(date.year()) + ',' +
-               QByteArray::number(date.dayOfYear()) + ',' + QByteArray::number(hhmm) + ',' + value;
+        return "101," + year + ',' + N(date.dayOfYear()) + ',' + N(hhmm) + ',' + value;
     case kCimis:
-        return QByteArray::number(date.year()) + Two(date.month()) + Two(date.day()) + ',' +
-               QByteArray::number(hhmm).rightJustified(4, '0') + ',' + value;
+        return year + Two(date.month()) + Two(date.day()) + ',' + N(hhmm).rightJustified(4, '0') +
+               ',' + value;
     case kDecagon:
-        return "1," + QByteArray::number(QDate(2000, 1, 1).daysTo(date)) + ',' +
-               QByteArray::number(double(rest) / 60.0) + ',' + value;
+        return "1," + N(QDate(2000, 1, 1).daysTo(date)) + ',' + QByteArray::number(rest / 60.0) +
+               ',' + value;
     case kGemini:
-        return DateText(seconds, as24) + '\t' + value;
+        return DateText(date, rest) + '\t' + value;
     case kTeksmart:
-        return '"' + DateText(seconds, as24) + "\",\"" + value + '"';
+        return '"' + DateText(date, rest) + "\",\"" + value + '"';
     default:
-        return DateText(seconds, as24) + ',' + value;
+        return DateText(date, rest) + ',' + value;
     }
 }
 
-// A line whose date both sides read as none: an impossible day, or a day
-// outside the calendar.
+// A line whose date both sides read as none, by layout: an impossible day, or
+// a day outside the calendar.
 QByteArray LoggerFile::DamagedLine() const {
-    switch (type_) {
-    case kDateComma:
-        return "2024-02-30,25:00:00,1.0";
-    case kYmdhm:
-        return "10000,1,1,0,0,1.0";
-    case kCsi:
-        return "101,2024,99999999,0,1.0";
-    case kCimis:
-        return "99991231,2400,1.0";
-    case kGemini:
-        return "30/02/2024 10:00:00\t1.0";
-    case kDecagon:
-        return "1,99999999,0,1.0";
-    case kTeksmart:
-        return "\"30 Feb 2024 10:00:00\",\"1.0\"";
-    default:
-        return "2024-02-30 10:00:00,1.0";
-    }
+    static const char* const kLines[] = {"",
+                                         "2024-02-30 10:00:00,1.0",
+                                         "2024-02-30,25:00:00,1.0",
+                                         "10000,1,1,0,0,1.0",
+                                         "101,2024,99999999,0,1.0",
+                                         "99991231,2400,1.0",
+                                         "30/02/2024 10:00:00\t1.0",
+                                         "1,99999999,0,1.0",
+                                         "\"30 Feb 2024 10:00:00\",\"1.0\""};
+    return kLines[type_];
 }
 
 } // namespace quorvel::testing

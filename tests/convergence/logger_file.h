@@ -20,6 +20,7 @@
 // "[no date]", every line). Every record is unique.
 
 #include <QByteArray>
+#include <QDate>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QString>
@@ -38,9 +39,10 @@ public:
     const QSet<QByteArray>& Records() const { return records_; }
 
 private:
+    QByteArray Degrees() const;
     QByteArray Header();
     QByteArray RecordText(qint64 seconds, bool midnightAs24);
-    QByteArray DateText(qint64 seconds, bool midnightAs24);
+    QByteArray DateText(const QDate& date, qint64 secondsIntoDay);
     QByteArray DamagedLine() const;
     QByteArray Value();
     QByteArray NextRecord();

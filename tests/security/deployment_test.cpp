@@ -10,9 +10,6 @@
 #include "transfer/ftp.h"
 
 #include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -134,20 +131,11 @@ TEST_F(DeploymentTest, WhatApcuRemembersEndsWithThePasswordOrTheAccount) {
     const QString users = service.DataRoot() + "/users.json";
     ASSERT_EQ(asBob("bob"), folders);
     ASSERT_EQ(asBob("bob"), folders); // remembered
-    ASSERT_EQ(
-        QProcess::execute(ReferenceService::ServerDir() + "/set-password",
-                          {"bob", "new", "--password-cost", "4", "--data", service.DataRoot()}),
-        0);
+    ASSERT_TRUE(service.SetPassword("bob", "new")) << service.LastError().toStdString();
     ASSERT_EQ(QProcess::execute("chown", {"www-data:www-data", users}), 0);
     EXPECT_EQ(asBob("bob"), denied);
     EXPECT_EQ(asBob("new"), folders);
-    QFile file(users); // rewritten in place: the same inode, the owner kept
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QJsonObject accounts = QJsonDocument::fromJson(file.readAll()).object();
-    accounts.remove("bob");
-    file.resize(0);
-    file.write(QJsonDocument(accounts).toJson());
-    file.close();
+    ASSERT_TRUE(service.RemoveUser("bob"));
     EXPECT_EQ(asBob("new"), denied);
 }
 

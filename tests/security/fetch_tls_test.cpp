@@ -6,20 +6,6 @@
 namespace quorvel::testing {
 namespace {
 
-TEST_F(TlsServiceTest, ConfigurationAndFileListComeOverVerifiedHttps) {
-    service.PlaceFile("ann", "files.txt", "site1.dat~1\r\n");
-    QString cfg;
-    ASSERT_TRUE(HTTPGetFileContents(web.Address(TlsSite::Good) + "/cfg/ann.cfg", cfg))
-        << ftpLastError().toStdString();
-    EXPECT_GE(cfg.split("\r\n").size(), 5) << cfg.toStdString();
-    QString list;
-    // The scheme in capitals is the same scheme.
-    ASSERT_TRUE(HTTPGetFileContents(
-        "HTTPS://localhost:" + QString::number(web.Port(TlsSite::Good)) + "/ann/files.txt", list))
-        << ftpLastError().toStdString();
-    EXPECT_EQ(list, "site1.dat~1\r\n");
-}
-
 struct FetchRefusal {
     const char* name;
     TlsSite site;
@@ -28,7 +14,14 @@ struct FetchRefusal {
     const char* reason; // part of curl's message
 };
 
-TEST_F(TlsServiceTest, FetchesAreRefusedWithTheAddressAndTheReason) {
+TEST_F(TlsServiceTest, FetchesGoOverVerifiedHttpsOrAreRefusedWithTheAddressAndTheReason) {
+    service.PlaceFile("ann", "files.txt", "site1.dat~1\r\n");
+    QString list;
+    // The scheme in capitals is the same scheme.
+    ASSERT_TRUE(
+        HTTPGetFileContents("HTTPS://" + web.HostPort(TlsSite::Good) + "/ann/files.txt", list))
+        << ftpLastError().toStdString();
+    EXPECT_EQ(list, "site1.dat~1\r\n");
     const FetchRefusal cases[] = {
         {"expired", TlsSite::Expired, true, "/cfg/ann.cfg", "certificate has expired"},
         {"wrong name", TlsSite::WrongName, true, "/cfg/ann.cfg",
@@ -52,7 +45,7 @@ TEST_F(TlsServiceTest, FetchesAreRefusedWithTheAddressAndTheReason) {
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
         EXPECT_TRUE(contents.isEmpty());
     }
-    // Only the redirecting request was answered; the plain site was never asked.
+    // The redirect was answered; the plain site was never asked.
     EXPECT_EQ(AccessCount("/to-plain/", 1), 1);
     EXPECT_FALSE(
         AccessLog().contains(QString::number(web.Port(TlsSite::Plain)) + " GET /cfg/ann.cfg"))

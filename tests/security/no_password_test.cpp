@@ -1,16 +1,13 @@
 // No password in any output: traces, the trace pane's lines, status texts,
 // message boxes, the program log, ftp.log, error texts and whatever the
 // process writes to its standard error (Qt's warnings, libcurl's own verbose
-// text), over every exchange that carries one.
+// text), over every exchange that carries one. The command-line run's outputs
+// are checked by its own tests (tests/unattended).
 #include "ftps_peer.h"
 #include "security_fixture.h"
 
-#include "common/command_line_process.h"
-#include "common/reference_service.h"
-#include "support/ini_store.h"
 #include "transfer/ftp.h"
 
-#include <QDir>
 #include <QUrl>
 
 #include <cstdio>
@@ -143,52 +140,6 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
     EXPECT_TRUE(outputs.value("FTP traces").contains("Getting: "));
     EXPECT_TRUE(outputs.value("ftp.log").contains("site1.dat"));
     EXPECT_TRUE(outputs.value("program log").contains("S>GET"));
-    ExpectNoPassword(outputs);
-}
-
-// The command-line run, as cron would see it: what it prints, what it writes
-// to standard error and to its logs, over a good run, a failed file, a
-// refused login and a dry run.
-TEST(CommandLineRunPasswords, NoOutputOfTheCommandLineRunShowsAPassword) {
-    TempHome home;
-    ReferenceService service;
-    ASSERT_TRUE(service.AddUser(
-        {.name = "ann", .password = "Tr0ub-cli&pw d", .ftpPassword = "Pw-9ftp-cli"}))
-        << service.LastError().toStdString();
-    service.PlaceFile("ann", "site1.dat", "2024-11-01 10:00:00,1\r\n");
-    service.PlaceFile("ann", "files.txt",
-                      " 1 ~1~Site~site1.dat~1~2~1~1~0~1~0~~~0\r\n"
-                      " 2 ~1~Whole~site1.dat~0~2~1~0~0~1~0~~~0\r\n"
-                      " 3 ~1~Gone~gone.dat~0~2~1~0~0~1~0~~~0\r\n");
-    ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
-    LocalSettings settings(home.File("quorvel.ini"));
-    settings.SaveLocalSetting("CFG_URL", service.CfgUrl("ann"));
-    settings.SaveLocalSetting("UserID", "ann");
-    settings.SaveLocalSetting("Password", "Tr0ub-cli&pw d");
-    settings.SaveLocalSetting("DataFolder", home.File("data"));
-
-    CommandLineProcess cli(home.Path());
-    QStringList printed;
-    const auto good = cli.Run({"--run-all"});
-    EXPECT_EQ(good.code, 1) << good.err.toStdString(); // gone.dat fails
-    printed << good.out << good.err;
-    const auto dry = cli.Run({"--run-all", "--dry-run"});
-    printed << dry.out << dry.err;
-    settings.SaveLocalSetting("Password", "Tr0ub-cli&pw wrong");
-    const auto refused = cli.Run({"--run-all"});
-    EXPECT_EQ(refused.code, 2);
-    printed << refused.out << refused.err;
-
-    const QMap<QString, QString> outputs{
-        {"standard output and error", printed.join('\n')},
-        {"program log", ReadText(home.File("quorvel.log"))},
-        {"ftp.log", ReadText(home.File("ftp.log"))},
-    };
-    const QString printedText = outputs.value("standard output and error");
-    EXPECT_TRUE(printedText.contains("the user ID or password is wrong"))
-        << printedText.toStdString();
-    EXPECT_TRUE(printedText.contains("[3/3] Gone: failed"));
-    EXPECT_TRUE(outputs.value("ftp.log").contains("site1.dat"));
     ExpectNoPassword(outputs);
 }
 

@@ -1,8 +1,8 @@
 // Passwords at rest: the desktop's secret store (a real GNOME keyring on a
 // private D-Bus session, see with_keyring.sh), the fallback to the owner-only
 // settings file without one, and the keeping rules between the two.
+#include "app/app_settings.h"
 #include "common/temp_home.h"
-#include "fake_secret_store.h"
 #include "support/ini_store.h"
 #include "support/password_keeper.h"
 #include "support/program_home.h"
@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,27 @@ using Status = SecretStore::Status;
 const QString kPassword = "Tr0ub&dor 3=x";
 
 // ---- the keeping rules, over a store the test controls ----
+
+// Answers from a map, or not at all.
+class FakeStore : public SecretStore {
+public:
+    Result Read(const QString& key) override {
+        if (!answers) return {Status::Unavailable, {}, "no bus"};
+        if (!entries.contains(key)) return {Status::NotFound, {}, {}};
+        return {Status::Ok, entries.value(key), {}};
+    }
+    Result Write(const QString& key, const QString& secret) override {
+        if (!answers) return {Status::Unavailable, {}, "no bus"};
+        entries[key] = secret;
+        return {Status::Ok, {}, {}};
+    }
+    Result Remove(const QString& key) override {
+        if (!answers) return {Status::Unavailable, {}, "no bus"};
+        return {entries.remove(key) ? Status::Ok : Status::NotFound, {}, {}};
+    }
+    bool answers = true; // false: as a session without a secret service
+    QMap<QString, QString> entries;
+};
 
 class KeeperTest : public ::testing::Test {
 protected:
@@ -86,6 +108,30 @@ TEST_F(KeeperTest, WithoutAStoreThePasswordStaysInTheFileAndTheLogSaysSoOnce) {
     EXPECT_TRUE(SettingsText().contains("Password=" + kPassword));
 }
 
+// The window's settings keep the service password through the keeper.
+TEST_F(KeeperTest, TheWindowsSettingsKeepThePasswordInTheStoreWhenThereIsOne) {
+    AppSettings values = AppSettings::Defaults(home.Path(), 2024);
+    values.userId = "ann";
+    values.password = kPassword;
+    ASSERT_TRUE(values.Save(settings)); // no store yet: the owner-only file holds it
+    EXPECT_TRUE(SettingsText().contains("Password=" + kPassword));
+
+    SetProcessSecretStore(&store);
+    AppSettings loaded;
+    ASSERT_FALSE(loaded.Load(settings, home.Path(), 2024));
+    EXPECT_EQ(loaded.password, kPassword);
+    // Read once with a store there, the password left the file.
+    EXPECT_EQ(store.entries.value(StoreKey()), kPassword);
+    EXPECT_FALSE(SettingsText().contains("Tr0ub"));
+    loaded.password = "changed";
+    ASSERT_TRUE(loaded.Save(settings));
+    EXPECT_TRUE(SettingsText().contains("Password=Null"));
+    AppSettings again;
+    ASSERT_FALSE(again.Load(settings, home.Path(), 2024));
+    EXPECT_EQ(again.password, "changed");
+    SetProcessSecretStore(nullptr);
+}
+
 // ---- the real store ----
 
 // The keyring runs only under with_keyring.sh (CTest); run by hand, these
@@ -97,7 +143,7 @@ bool WithoutAnyBus() {
     return qEnvironmentVariable("QUORVEL_TEST_KEYRING") == "none";
 }
 
-TEST(KeyringStore, KeepsReplacesAndRemovesAPassword) {
+TEST(KeyringStore, KeepsReplacesAndRemovesAPasswordAndTheKeeperLeavesNoneInTheFile) {
     if (!InPrivateKeyring()) GTEST_SKIP() << "runs inside with_keyring.sh only";
     const auto store = MakeDesktopSecretStore(10s);
     const QString key = "/home/ann/.config/quorvel/quorvel.ini|Password";
@@ -110,15 +156,12 @@ TEST(KeyringStore, KeepsReplacesAndRemovesAPassword) {
     EXPECT_EQ(store->Read("/elsewhere/quorvel.ini|Password").status, Status::NotFound);
     EXPECT_EQ(store->Remove(key).status, Status::Ok);
     EXPECT_EQ(store->Read(key).status, Status::NotFound);
-}
 
-TEST(KeyringStore, TheKeeperLeavesNoPasswordInTheSettingsFile) {
-    if (!InPrivateKeyring()) GTEST_SKIP() << "runs inside with_keyring.sh only";
+    // The keeper over it leaves no password in the settings file.
     TempHome home;
     PasswordKeeper::ResetLogMemory();
     LocalSettings settings(ProgramHome::SettingsFile());
     settings.SaveLocalSetting("Password", kPassword); // from an older run
-    const auto store = MakeDesktopSecretStore(10s);
     {
         PasswordKeeper keeper(settings, store.get());
         EXPECT_EQ(keeper.Load("Password"), kPassword);
@@ -137,25 +180,17 @@ TEST(KeyringStore, TheKeeperLeavesNoPasswordInTheSettingsFile) {
     EXPECT_EQ(ReadText(ProgramHome::LogFile()).count("secret store"), 1);
 }
 
-TEST(NoSecretStore, AnswersUnavailableAtOnceAndTheKeeperFallsBackToTheFile) {
+// What the keeper does with an unavailable store is KeeperTest's.
+TEST(NoSecretStore, AnswersUnavailableAtOnce) {
     if (!WithoutAnyBus()) GTEST_SKIP() << "runs without a session bus only";
-    TempHome home;
-    PasswordKeeper::ResetLogMemory();
     const auto store = MakeDesktopSecretStore(10s);
     QElapsedTimer timer;
     timer.start();
     const SecretStore::Result read = store->Read("x|Password");
     EXPECT_EQ(read.status, Status::Unavailable);
     EXPECT_FALSE(read.error.isEmpty());
+    EXPECT_EQ(store->Write("x|Password", kPassword).status, Status::Unavailable);
     EXPECT_LT(timer.elapsed(), 5000); // no waiting for the limit
-    LocalSettings settings(ProgramHome::SettingsFile());
-    PasswordKeeper keeper(settings, store.get());
-    ASSERT_TRUE(keeper.Save("Password", kPassword));
-    EXPECT_EQ(keeper.Load("Password"), kPassword);
-    EXPECT_EQ(keeper.LastPlace(), PasswordKeeper::Place::SettingsFile);
-    const QString log = ReadText(ProgramHome::LogFile());
-    EXPECT_EQ(log.count("passwords are kept in the settings file " + settings.Path()), 1)
-        << log.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The client's web-data object, HTTP fetch and FTP functions against the
-// reference service served over https by nginx and php-fpm, with every output
+// reference service behind nginx over https, with every output
 // the user or a log could see recorded.
 
 #include "common/recorders.h"
@@ -34,7 +34,10 @@ protected:
         ASSERT_TRUE(service.AddUser(
             {.name = "ann", .password = kAnnPassword, .displayName = "Ann Example"}))
             << service.LastError().toStdString();
-        ASSERT_TRUE(web.Start(service.DataRoot())) << web.LastError().toStdString();
+        // Configuration files open to anyone, as an older deployment served them.
+        ASSERT_TRUE(service.SetSiteOption("open_cfg_files", true));
+        ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
+        ASSERT_TRUE(web.Start(service.HttpPort())) << web.LastError().toStdString();
         TlsTrust::SetExtraCaFiles({web.CaFile()});
         object.MyWinsock(&socket);
         object.SetAgent("TALUQuorvel");
@@ -56,7 +59,9 @@ protected:
 
     void TearDown() override {
         TlsTrust::SetExtraCaFiles({});
-        if (HasFailure()) std::cerr << "Server logs:\n" << web.Log().toStdString();
+        if (HasFailure())
+            std::cerr << "Server logs:\n"
+                      << web.Log().toStdString() << service.Log().toStdString();
     }
 
     // Waits for failures are short: a refused connection still waits out the gap.
@@ -78,7 +83,7 @@ protected:
 
     TempHome home;
     RecordingPorts ports;
-    ReferenceService service; // only its data root and accounts: nginx serves them
+    ReferenceService service; // behind nginx
     TlsWebPeer web;
     ServiceSocketControl socket{1};
     CTALUWebData object;

@@ -1,12 +1,9 @@
 #include "tls_web_peer.h"
 
 #include "common/peer_process.h"
-#include "common/reference_service.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <unistd.h>
@@ -17,32 +14,12 @@ namespace {
 
 constexpr int kStartMs = 15000;
 
-QString PhpFpmProgram() {
-    const QStringList found = QDir("/usr/sbin").entryList({"php-fpm*"}, QDir::Files);
-    return found.isEmpty() ? QString() : "/usr/sbin/" + found.first();
-}
-
-// Run as root (CI), both servers must be told to stay root; otherwise nginx's
-// workers would become "nobody" and could not read the test's folders.
-bool RunAsRoot() {
-    return geteuid() == 0;
-}
-
-const char* StemOf(TlsSite site) {
-    switch (site) {
-    case TlsSite::Good:
-        return "good";
-    case TlsSite::Expired:
-        return "expired";
-    case TlsSite::WrongName:
-        return "wrong_name";
-    case TlsSite::Stranger:
-        return "stranger";
-    case TlsSite::Plain:
-        break;
-    }
-    return nullptr;
-}
+// The certificate stem of make_certs.py a site serves.
+const QMap<TlsSite, QString> kStems{{TlsSite::Good, "good"},
+                                    {TlsSite::Expired, "expired"},
+                                    {TlsSite::WrongName, "wrong_name"},
+                                    {TlsSite::Stranger, "stranger"},
+                                    {TlsSite::Plain, {}}};
 
 } // namespace
 
@@ -50,10 +27,16 @@ QString SecurityTestDir() {
     return QStringLiteral(QUORVEL_SECURITY_TEST_DIR);
 }
 
-TlsWebPeer::TlsWebPeer() = default;
-
-TlsWebPeer::~TlsWebPeer() {
-    Stop();
+bool MakeTestCertificates(const QString& folder, QString& error) {
+    QDir().mkpath(folder);
+    QProcess make;
+    make.setProcessChannelMode(QProcess::MergedChannels);
+    make.start("/usr/bin/python3", {SecurityTestDir() + "/make_certs.py", folder});
+    if (make.waitForFinished(kStartMs) && make.exitStatus() == QProcess::NormalExit &&
+        make.exitCode() == 0)
+        return true;
+    error = "make_certs.py failed: " + QString::fromUtf8(make.readAll());
+    return false;
 }
 
 bool TlsWebPeer::Fail(const QString& text) {
@@ -70,80 +53,32 @@ QString TlsWebPeer::HostPort(TlsSite site) const {
     return "localhost:" + QString::number(Port(site));
 }
 
-QString TlsWebPeer::Log() const {
-    return ReadText(File("nginx_error.log")) + ReadText(File("fpm.log")) +
-           ReadText(File("php.log"));
+QString TlsWebPeer::ReadLog(const QString& name) const {
+    return ReadText(File(name));
 }
 
-QString TlsWebPeer::AccessLog() const {
-    return ReadText(File("access.log"));
-}
-
-bool TlsWebPeer::Start(const QString& dataRoot) {
-    if (!dir_.isValid()) return Fail("no temporary folder");
-    if (!MakeCertificates() || !WriteConfigs(dataRoot)) return false;
-    return StartFpm() && StartNginx();
-}
-
-bool MakeTestCertificates(const QString& folder, QString& error) {
-    QDir().mkpath(folder);
-    QProcess make;
-    make.setProcessChannelMode(QProcess::MergedChannels);
-    make.start("/usr/bin/python3", {SecurityTestDir() + "/make_certs.py", folder});
-    if (make.waitForFinished(kStartMs) && make.exitStatus() == QProcess::NormalExit &&
-        make.exitCode() == 0)
-        return true;
-    error = "make_certs.py failed: " + QString::fromUtf8(make.readAll());
-    return false;
-}
-
-bool TlsWebPeer::MakeCertificates() {
-    QString error;
-    return MakeTestCertificates(CertFolder(), error) || Fail(error);
-}
-
-bool TlsWebPeer::WriteConfigs(const QString& dataRoot) {
-    const QString www = ReferenceService::ServerDir() + "/www";
-    for (TlsSite site :
-         {TlsSite::Good, TlsSite::Expired, TlsSite::WrongName, TlsSite::Stranger, TlsSite::Plain})
-        ports_[site] = FreePort();
-    const QString socket = File("fpm.sock");
-    // The locations of an older deployment, configuration files served as static
-    // files; the deployment of server/deploy itself is DeployedService's.
-    const QString locations =
-        QStringLiteral("root %1;\n"
-                       "location = /wd/wd.php {\n"
-                       "  include /etc/nginx/fastcgi_params;\n"
-                       "  fastcgi_param SCRIPT_FILENAME $document_root/wd/wd.php;\n"
-                       "  fastcgi_param QUORVEL_DATA %2;\n"
-                       "  fastcgi_pass unix:%3;\n"
-                       "  fastcgi_buffering off;\n"
-                       "}\n"
-                       "location ~ ^/cfg/([A-Za-z0-9][A-Za-z0-9._-]*)\\.cfg$ {\n"
-                       "  default_type text/plain; alias %2/cfg/$1.cfg;\n"
-                       "}\n"
-                       "location ~ ^/([A-Za-z0-9][A-Za-z0-9._-]*)/files\\.txt$ {\n"
-                       "  default_type text/plain; alias %2/users/$1/files.txt;\n"
-                       "}\n"
-                       "location ~ ^/to-plain/(.*)$ { return 301 http://localhost:%4/$1; }\n"
-                       "location / { return 404; }\n")
-            .arg(www, dataRoot, socket, QString::number(ports_.value(TlsSite::Plain)));
+bool TlsWebPeer::WriteConfig(int servicePort) {
     QString servers;
-    for (TlsSite site :
-         {TlsSite::Good, TlsSite::Expired, TlsSite::WrongName, TlsSite::Stranger, TlsSite::Plain}) {
-        const int port = ports_.value(site);
+    for (auto it = kStems.begin(); it != kStems.end(); ++it)
+        ports_[it.key()] = FreePort();
+    for (auto it = kStems.begin(); it != kStems.end(); ++it) {
         servers += QStringLiteral("server {\n  listen 127.0.0.1:%1%2;\n")
-                       .arg(port)
-                       .arg(site == TlsSite::Plain ? QString() : " ssl");
-        if (const char* stem = StemOf(site))
+                       .arg(ports_.value(it.key()))
+                       .arg(it.value().isEmpty() ? "" : " ssl");
+        if (!it.value().isEmpty())
             servers += QStringLiteral("  ssl_certificate %1/%2.pem;\n"
                                       "  ssl_certificate_key %1/%2.key;\n")
-                           .arg(CertFolder(), QString::fromLatin1(stem));
-        servers += QStringLiteral("  include %1;\n}\n").arg(File("service.conf"));
+                           .arg(CertFolder(), it.value());
+        servers +=
+            QStringLiteral("  location ~ ^/to-plain/(.*)$ { return 301 http://localhost:%1/$1; }\n"
+                           "  location / { proxy_pass http://127.0.0.1:%2; "
+                           "proxy_buffering off; }\n}\n")
+                .arg(ports_.value(TlsSite::Plain))
+                .arg(servicePort);
     }
-    const QString temp = File("tmp");
-    QDir().mkpath(temp);
-    const QString nginx =
+    // Run as root (CI), nginx's workers would otherwise become "nobody" and could
+    // not use the test's folders.
+    const QString config =
         QStringLiteral("%1worker_processes 1;\n"
                        "daemon off;\n"
                        "pid %2/nginx.pid;\n"
@@ -152,53 +87,21 @@ bool TlsWebPeer::WriteConfigs(const QString& dataRoot) {
                        "http {\n"
                        "  log_format line '$server_port $request';\n"
                        "  access_log %2/access.log line;\n"
-                       "  client_body_temp_path %3/body;\n"
-                       "  fastcgi_temp_path %3/fastcgi;\n"
-                       "  proxy_temp_path %3/proxy;\n"
-                       "  uwsgi_temp_path %3/uwsgi;\n"
-                       "  scgi_temp_path %3/scgi;\n"
-                       "  keepalive_timeout 60;\n"
-                       "%4}\n")
-            .arg(RunAsRoot() ? "user root root;\n" : QString(), dir_.path(), temp, servers);
-    const QString fpm =
-        QStringLiteral("[global]\n"
-                       "pid = %1/fpm.pid\n"
-                       "error_log = %1/fpm.log\n"
-                       "daemonize = no\n"
-                       "[quorvel]\n"
-                       "%2"
-                       "listen = %3\n"
-                       "pm = static\n"
-                       "pm.max_children = 2\n"
-                       "php_admin_value[error_log] = %1/php.log\n"
-                       "php_admin_flag[log_errors] = on\n"
-                       "php_admin_value[output_buffering] = 0\n")
-            .arg(dir_.path(), RunAsRoot() ? "user = root\ngroup = root\n" : QString(), socket);
-    if (!WriteBytes(File("service.conf"), locations.toUtf8()) ||
-        !WriteBytes(File("nginx.conf"), nginx.toUtf8()) ||
-        !WriteBytes(File("fpm.conf"), fpm.toUtf8()))
-        return Fail("could not write the server configurations");
-    return true;
+                       "  client_body_temp_path %2/tmp/body;\n"
+                       "  proxy_temp_path %2/tmp/proxy;\n"
+                       "  fastcgi_temp_path %2/tmp/fastcgi;\n"
+                       "  uwsgi_temp_path %2/tmp/uwsgi;\n"
+                       "  scgi_temp_path %2/tmp/scgi;\n"
+                       "%3}\n")
+            .arg(geteuid() == 0 ? "user root root;\n" : "", dir_.path(), servers);
+    return QDir().mkpath(File("tmp")) && WriteBytes(File("nginx.conf"), config.toUtf8());
 }
 
-bool TlsWebPeer::StartFpm() {
-    const QString program = PhpFpmProgram();
-    if (program.isEmpty()) return Fail("php-fpm is not installed");
-    QStringList args{"-F", "-y", File("fpm.conf")};
-    if (RunAsRoot()) args << "-R";
-    fpm_.setProcessChannelMode(QProcess::MergedChannels);
-    fpm_.setStandardOutputFile(File("fpm.out"));
-    fpm_.start(program, args);
-    const QDeadlineTimer deadline(kStartMs);
-    while (!deadline.hasExpired() && fpm_.state() != QProcess::NotRunning &&
-           !QFileInfo::exists(File("fpm.sock")))
-        QThread::msleep(10);
-    if (!QFileInfo::exists(File("fpm.sock")))
-        return Fail("php-fpm did not start: " + ReadText(File("fpm.out")));
-    return true;
-}
-
-bool TlsWebPeer::StartNginx() {
+bool TlsWebPeer::Start(int servicePort) {
+    QString error;
+    if (!dir_.isValid()) return Fail("no temporary folder");
+    if (!MakeTestCertificates(CertFolder(), error)) return Fail(error);
+    if (!WriteConfig(servicePort)) return Fail("could not write nginx.conf");
     nginx_.setProcessChannelMode(QProcess::MergedChannels);
     nginx_.setStandardOutputFile(File("nginx.out"));
     nginx_.start("/usr/sbin/nginx",
@@ -208,20 +111,17 @@ bool TlsWebPeer::StartNginx() {
         while (!deadline.hasExpired() && nginx_.state() != QProcess::NotRunning &&
                !Accepts(port, 200))
             QThread::msleep(10);
-        if (!Accepts(port, 200)) return Fail("nginx did not start: " + ReadText(File("nginx.out")));
+        if (!Accepts(port, 200)) return Fail("nginx did not start: " + ReadLog("nginx.out"));
     }
     return true;
 }
 
 void TlsWebPeer::Stop() {
-    // SIGTERM: each master stops its own workers before it ends.
-    for (QProcess* process : {&nginx_, &fpm_}) {
-        if (process->state() == QProcess::NotRunning) continue;
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished(2000);
-        }
+    if (nginx_.state() == QProcess::NotRunning) return;
+    nginx_.terminate(); // the master stops its workers before it ends
+    if (!nginx_.waitForFinished(5000)) {
+        nginx_.kill();
+        nginx_.waitForFinished(2000);
     }
 }
 

@@ -1,20 +1,17 @@
 #pragma once
-// TlsWebPeer: the reference service's wd.php, configuration files and file
-// lists served by nginx and php-fpm over https on loopback, as a deployment
-// would serve them, with certificates made for the test (make_certs.py).
+// TlsWebPeer: nginx in front of a running reference service, over https on
+// loopback as a deployment would put it, with certificates made for the test
+// (make_certs.py). One nginx listens on a free port per kind of certificate,
+// and once in plain text; every site passes its requests to the service.
 //
-// One nginx serves the same data root on several free ports, one per kind of
-// certificate, and once in plain text:
-//
-//   ReferenceService service;                   // only for its data root
-//   service.AddUser({.name = "ann", .password = "pw"});
+//   ReferenceService service;  service.AddUser(...);  service.Start();
 //   TlsWebPeer web;
-//   ASSERT_TRUE(web.Start(service.DataRoot())) << web.LastError().toStdString();
+//   ASSERT_TRUE(web.Start(service.HttpPort())) << web.LastError().toStdString();
 //   object.SetRemoteHost(web.Address(TlsSite::Good));   // "https://localhost:PORT"
 //   TlsTrust::SetExtraCaFiles({web.CaFile()});          // trust the test's CA
 //
 // Every site also answers /to-plain/PATH with a redirect to PATH on the plain
-// site. The destructor stops both servers; nothing stays running.
+// site. The destructor stops nginx.
 
 #include <QMap>
 #include <QProcess>
@@ -33,12 +30,12 @@ enum class TlsSite {
 
 class TlsWebPeer {
 public:
-    TlsWebPeer();
-    ~TlsWebPeer();
+    TlsWebPeer() = default;
+    ~TlsWebPeer() { Stop(); }
     TlsWebPeer(const TlsWebPeer&) = delete;
     TlsWebPeer& operator=(const TlsWebPeer&) = delete;
 
-    bool Start(const QString& dataRoot);
+    bool Start(int servicePort);
     void Stop();
 
     int Port(TlsSite site) const { return ports_.value(site); }
@@ -50,20 +47,17 @@ public:
     QString CaFile() const { return File("certs/ca.pem"); }
     QString CertFolder() const { return File("certs"); }
     QString LastError() const { return lastError_; }
-    QString Log() const;
+    QString Log() const { return ReadLog("nginx_error.log"); }
     // Every request nginx answered so far, "PORT REQUEST-LINE" a line.
-    QString AccessLog() const;
+    QString AccessLog() const { return ReadLog("access.log"); }
 
 private:
     QString File(const QString& name) const { return dir_.filePath(name); }
-    bool MakeCertificates();
-    bool WriteConfigs(const QString& dataRoot);
-    bool StartFpm();
-    bool StartNginx();
+    QString ReadLog(const QString& name) const;
+    bool WriteConfig(int servicePort);
     bool Fail(const QString& text);
 
     QTemporaryDir dir_;
-    QProcess fpm_;
     QProcess nginx_;
     QMap<TlsSite, int> ports_;
     QString lastError_;

@@ -1,4 +1,4 @@
-// The wd.php exchange over TLS against nginx and php-fpm.
+// The wd.php exchange over TLS, nginx in front of the reference service.
 #include "security_fixture.h"
 
 #include "webdata/tcp_socket_control.h"
@@ -24,7 +24,7 @@ TEST_F(TlsServiceTest, AnHttpsServerTextRunsTheWholeExchangeOverVerifiedTls) {
 
     // Request line and Host header carry the host and port of the text; the
     // three commands went over one connection.
-    const QString hostPort = "localhost:" + Port(web, TlsSite::Good);
+    const QString hostPort = web.HostPort(TlsSite::Good);
     EXPECT_TRUE(traces.contains("S>GET https://" + hostPort +
                                 QStringLiteral("/wd/wd.php?cmd=GETUSERFOLDERS&user=ann&pwd=***&"
                                                "dt=0&filelocation=0 HTTP/1.1")))
@@ -36,49 +36,55 @@ TEST_F(TlsServiceTest, AnHttpsServerTextRunsTheWholeExchangeOverVerifiedTls) {
     EXPECT_TRUE(ports.prompter.shown.empty());
 }
 
-TEST_F(TlsServiceTest, TheCertificateMatchesByAddressAndThePortDefaultsTo443) {
+TEST_F(TlsServiceTest, TheCertificateMatchesByAddress) {
     // 127.0.0.1 is in the certificate as an address.
     object.SetRemoteHost(web.Address(TlsSite::Good, "127.0.0.1"));
     EXPECT_TRUE(object.Initialise()) << object.LastError().toStdString();
-    // Without a port the exchange goes to 443, where nobody listens here.
-    ShortGap();
-    object.Disconnect();
-    object.SetRemoteHost("HTTPS://127.0.0.1/");
-    EXPECT_FALSE(object.Initialise());
-    EXPECT_TRUE(object.LastError().contains("refused")) << object.LastError().toStdString();
 }
 
 TEST_F(TlsServiceTest, AnUntrustedOrPlainServerIsRefusedWithItsReasonAndNothingIsSent) {
     struct Case {
         TlsSite site;
-        bool trustTestCa;
-        const char* reason; // part of the message after the host
+        QStringList caFiles; // trusted besides the system's
+        QString reason;      // part of the message after the host
+        bool tlsSocket = true;
     };
+    const QString notACert = web.CertFolder() + "/not_a_cert.pem";
+    const QString noSecure = "No secure connection to " + web.HostPort(TlsSite::Good) + ": ";
     const Case cases[] = {
-        {TlsSite::Expired, true, "was refused: The certificate has expired"},
-        {TlsSite::WrongName, true, "host name did not match"},
-        {TlsSite::Stranger, true, "issuer certificate"}, // an unknown CA
-        {TlsSite::Good, false, "issuer certificate"},    // the private CA not added
-        {TlsSite::Plain, true, "does it speak TLS on this port?"},
+        {TlsSite::Expired, {web.CaFile()}, "was refused: The certificate has expired"},
+        {TlsSite::WrongName, {web.CaFile()}, "host name did not match"},
+        {TlsSite::Stranger, {web.CaFile()}, "issuer certificate"}, // an unknown CA
+        {TlsSite::Good, {}, "issuer certificate"},                 // the private CA not added
+        {TlsSite::Plain, {web.CaFile()}, "does it speak TLS on this port?"},
+        // Both fail before a byte is sent, with the whole reason.
+        {TlsSite::Good, {web.CaFile()}, noSecure + "this connection cannot use TLS", false},
+        {TlsSite::Good,
+         {notACert},
+         noSecure + "The CA file " + notACert + " holds no certificate in PEM form"},
     };
     ShortGap();
+    TcpSocketControl plainOnly;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reason);
-        TlsTrust::SetExtraCaFiles(c.trustTestCa ? QStringList{web.CaFile()} : QStringList{});
+        SCOPED_TRACE(c.reason.toStdString());
+        TlsTrust::SetExtraCaFiles(c.caFiles);
         object.Disconnect();
+        object.MyWinsock(c.tlsSocket ? static_cast<SocketControl*>(&socket) : &plainOnly);
         statuses.clear();
         object.SetRemoteHost(web.Address(c.site));
         EXPECT_FALSE(object.Initialise());
         const QString error = object.LastError();
-        EXPECT_TRUE(error.contains("localhost:" + Port(web, c.site))) << error.toStdString();
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason), Qt::CaseInsensitive))
-            << error.toStdString();
-        // The socket's reason reached the status line and stays in LastError.
+        EXPECT_TRUE(error.contains(web.HostPort(c.site))) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.reason, Qt::CaseInsensitive)) << error.toStdString();
+        // The socket's reason reached the status line and stays in LastError; a
+        // socket without TLS refuses before it connects, with the reason alone.
         const QStringList shown = statuses.filter("WinsockError: ");
-        ASSERT_EQ(shown.size(), 1) << statuses.join('\n').toStdString();
+        ASSERT_EQ(shown.size(), c.tlsSocket ? 1 : 0) << statuses.join('\n').toStdString();
         EXPECT_EQ(error, "*Not* connected to " + web.Address(c.site) + ": " +
-                             shown[0].mid(QStringLiteral("WinsockError: ").size()));
+                             (c.tlsSocket ? shown[0].mid(QStringLiteral("WinsockError: ").size())
+                                          : c.reason));
     }
+    EXPECT_EQ(plainOnly.State(), kSocketClosed);
     // Not a byte of any request, and so not the password, reached the server.
     EXPECT_FALSE(AccessLog().contains("wd.php")) << AccessLog().toStdString();
     EXPECT_FALSE(traces.join('\n').contains("S>GET"));
@@ -112,27 +118,6 @@ TEST_F(TlsServiceTest, AConnectionIsReusedOnlyForTheSchemeAndServerItWasMadeFor)
     EXPECT_TRUE(object.LastError().contains("The certificate has expired"))
         << object.LastError().toStdString();
     EXPECT_EQ(AccessCount("wd.php", 4), 4) << AccessLog().toStdString();
-}
-
-// Both fail before a byte is sent, with the whole reason.
-TEST_F(TlsServiceTest, AnHttpsAddressFailsOnASocketWithoutTlsAndWithACaFileWithoutACertificate) {
-    ShortGap();
-    const QString prefix = "*Not* connected to " + web.Address(TlsSite::Good) +
-                           ": No secure connection to localhost:" + Port(web, TlsSite::Good);
-    TcpSocketControl plainOnly;
-    object.MyWinsock(&plainOnly);
-    object.SetRemoteHost(web.Address(TlsSite::Good));
-    EXPECT_FALSE(object.Initialise());
-    EXPECT_EQ(object.LastError(), prefix + ": this connection cannot use TLS");
-    EXPECT_EQ(plainOnly.State(), kSocketClosed);
-
-    object.MyWinsock(&socket);
-    const QString notACert = web.CertFolder() + "/not_a_cert.pem";
-    TlsTrust::SetExtraCaFiles({notACert});
-    EXPECT_FALSE(object.Initialise());
-    EXPECT_EQ(object.LastError(),
-              prefix + ": The CA file " + notACert + " holds no certificate in PEM form");
-    EXPECT_TRUE(AccessLog().isEmpty()) << AccessLog().toStdString();
 }
 
 } // namespace

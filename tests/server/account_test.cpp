@@ -61,7 +61,8 @@ TEST_F(ServiceTest, ConfigurationFileGivesTheFtpAccountThatLogsIn) {
     }
 }
 
-TEST_F(ServiceTest, NewUserHasAnEmptyFileListAndCanLogInWhileTheServiceRuns) {
+// Signing in as a user added while the service runs: tests/client.
+TEST_F(ServiceTest, AUserAddedWhileTheServiceRunsHasAnEmptyFileListAndItsOwnCfgFile) {
     ASSERT_TRUE(service.AddUser({.name = "carol", .password = "c"}))
         << service.LastError().toStdString();
     QString body = "<unset>";
@@ -70,12 +71,6 @@ TEST_F(ServiceTest, NewUserHasAnEmptyFileListAndCanLogInWhileTheServiceRuns) {
     QString cfg;
     ASSERT_TRUE(HTTPGetOwnFileContents(service.CfgUrl("carol"), {"carol", "c"}, cfg));
     EXPECT_TRUE(cfg.startsWith(service.FtpServer() + QStringLiteral("\r\ncarol\r\n")));
-    web.SetUserID("carol");
-    web.SetPassword("c");
-    ASSERT_TRUE(web.Initialise()) << web.LastError().toStdString();
-    EXPECT_EQ(web.UserName(), "carol");
-    EXPECT_EQ(web.UserFolder(), "/carol");
-    EXPECT_EQ(web.UserDataFolder(), QString());
 }
 
 } // namespace

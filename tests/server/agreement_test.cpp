@@ -80,6 +80,8 @@ TEST_F(ServiceTest, RecordsArriveInTheLocalFilesLineEndsWhateverTheServicesFileL
     const QByteArray protocolWords = a + "\r\nOK,2006-05-01 10:15:00\r\n" + b +
                                      "\r\nNOK\r\nphp,2006-05-01 11:00:00\r\n" + c + "\r\n";
     const QByteArray longLine = "2006-05-01 10:05:00," + QByteArray(1100000, 'x');
+    const QByteArray undated = "Site 1 export\r\na,1\r\nb,2\r\n",
+                     undatedLf = QByteArray(undated).replace("\r\n", "\n");
     struct Row {
         const char* what;
         int type;
@@ -107,6 +109,11 @@ TEST_F(ServiceTest, RecordsArriveInTheLocalFilesLineEndsWhateverTheServicesFileL
          "Header\n" + a + "\n" + b + "\n" + c + "\n"},
         {"new file, LF service", 1, a + "\n" + b + "\n", {}, a + "\r\n" + b + "\r\n"},
         {"[no date] LF file replaced", 0, "x,1\r\nx,2\r\n", "x,0\n", "x,1\nx,2\n"},
+        // A file without a single date comes whole, whatever its layout and line ends.
+        {"no dates, LF, no local copy", 1, undatedLf, {}, undated},
+        {"no dates, CR LF, no local copy", 1, undated, {}, undated},
+        {"[no date], LF, no local copy", 0, undatedLf, {}, undated},
+        {"[no date], CR LF, no local copy", 0, undated, {}, undated},
     };
     int n = 0;
     for (const Row& row : rows) {

@@ -5,9 +5,6 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTcpSocket>
 
 namespace quorvel::testing {
@@ -45,31 +42,17 @@ protected:
     QString AsBob(const QString& password) {
         return Ask(QStringLiteral("cmd=GETUSERFOLDERS&user=bob&pwd=") + password);
     }
-    bool SetPassword(const QString& user, const QString& password) {
-        QProcess tool;
-        tool.start(ReferenceService::ServerDir() + QStringLiteral("/set-password"),
-                   {user, password, "--password-cost", "4", "--data", service.DataRoot()});
-        return tool.waitForFinished(30000) && tool.exitCode() == 0;
-    }
-    void RemoveUser(const QString& user) {
-        QFile file(service.DataRoot() + QStringLiteral("/users.json"));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        QJsonObject users = QJsonDocument::fromJson(file.readAll()).object();
-        users.remove(user);
-        file.resize(0);
-        file.write(QJsonDocument(users).toJson());
-    }
 };
 
 TEST_F(SignInTest, ARememberedPasswordStopsCountingWhenItChangesOrTheUserGoes) {
     const QString folders = "/bob|current|/bob/current||bob\r\nOK\r\n";
     ASSERT_EQ(AsBob("bob"), folders); // checked, and now remembered
     ASSERT_EQ(AsBob("bob"), folders); // from what was remembered
-    ASSERT_TRUE(SetPassword("bob", "new"));
+    ASSERT_TRUE(service.SetPassword("bob", "new")) << service.LastError().toStdString();
     EXPECT_EQ(AsBob("bob"), kDenied);
     EXPECT_EQ(AsBob("new"), folders);
     EXPECT_EQ(AsBob("new"), folders);
-    RemoveUser("bob");
+    ASSERT_TRUE(service.RemoveUser("bob"));
     EXPECT_EQ(AsBob("new"), kDenied);
 
     // What the service keeps (no APCu under the test's PHP) holds no password.

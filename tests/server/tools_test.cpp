@@ -84,23 +84,17 @@ TEST(ServiceRun, AddUserRefusesWhatItCannotMake) {
         {{"dan", "d", "--display-name", "a|b"}, "must not contain '|'"},
         {{"dan", "d", "--season", "../up"}, "cannot be a season folder name"},
         {{"dan"}, "usage: server/add-user NAME PASSWORD"},
+        // The program that enciphers the FTP password does not run.
+        {{"dan", "d", "--quorvel", root + "/no-such-program"}, "/no-such-program"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.says);
         QString output;
-        EXPECT_NE(Tool(QStringLiteral("add-user"),
-                       row.args + QStringList{"--data", root, "--quorvel", program}, &output),
-                  0);
+        QStringList args = row.args + QStringList{"--data", root};
+        if (!args.contains("--quorvel")) args << "--quorvel" << program;
+        EXPECT_NE(Tool(QStringLiteral("add-user"), args, &output), 0);
         EXPECT_TRUE(output.contains(QLatin1String(row.says))) << output.toStdString();
     }
-    QString output;
-    EXPECT_NE(
-        Tool("add-user",
-             {"dan", "d", "--data", root, "--quorvel", root + QStringLiteral("/no-such-program")},
-             &output),
-        0);
-    EXPECT_TRUE(output.contains("--encipher failed") || output.contains("cannot run"))
-        << output.toStdString();
     // Nothing of the refused accounts was made.
     EXPECT_FALSE(QFile::exists(service.UserPath("dan")));
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/cfg/dan.cfg")));

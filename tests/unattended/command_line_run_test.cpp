@@ -1,6 +1,7 @@
 // `quorvel --run-all` as cron runs it: a process of its own with no display,
 // against the reference service. Exit codes, the lines it prints, a dry run,
-// two runs at once, and a run killed in the middle of an append.
+// two runs at once, and no password in anything a run prints or logs. (An
+// append killed at any moment is the web-data fault tables' case.)
 
 #include "app/run/run_lock.h"
 #include "common/command_line_process.h"
@@ -9,7 +10,6 @@
 #include "support/ini_store.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,7 +18,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -45,22 +44,16 @@ QByteArray Record(int id, const QString& name, const QString& file, int type, in
         .toUtf8();
 }
 
-// Records a minute apart from 1 Nov 2024 on, layout "DateTime".
-QByteArray Records(int from, int count) {
-    const QDateTime start(QDate(2024, 11, 1), QTime(0, 0));
+// Records a minute apart valued from `from` on: dated from 1 Nov 2024 by their
+// value, or the last one `ago` seconds before now.
+QByteArray Records(int from, int count, int ago = -1) {
+    const QDateTime first = ago < 0
+                                ? QDateTime(QDate(2024, 11, 1), QTime(0, 0)).addSecs(60LL * from)
+                                : QDateTime::currentDateTime().addSecs(-ago - 60LL * (count - 1));
     QByteArray bytes;
-    for (int i = from; i < from + count; ++i)
-        bytes += start.addSecs(60LL * i).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + ',' +
-                 QByteArray::number(i) + "\r\n";
-    return bytes;
-}
-
-// Records a minute apart, the last one `ago` seconds before now.
-QByteArray RecentRecords(int count, int ago) {
-    const QDateTime last = QDateTime::currentDateTime().addSecs(-ago);
-    QByteArray bytes;
-    for (int i = count - 1; i >= 0; --i)
-        bytes += last.addSecs(-60LL * i).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + ",7\r\n";
+    for (int i = 0; i < count; ++i)
+        bytes += first.addSecs(60LL * i).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + ',' +
+                 QByteArray::number(from + i) + "\r\n";
     return bytes;
 }
 
@@ -90,6 +83,13 @@ protected:
                   {"Interval", "3 hours"}});
     }
     void TearDown() override {
+        // No output of any run shows the service's or the FTP password, plain or escaped.
+        const QString outputs[] = {cli.Printed(), ReadText(home.File("quorvel.log")),
+                                   ReadText(home.File("ftp.log"))};
+        for (const QString& output : outputs)
+            for (const QString& secret :
+                 {QString("p&ss"), QString("p%26ss"), service.FtpPassword("ann")})
+                EXPECT_FALSE(output.contains(secret)) << output.toStdString();
         if (HasFailure()) std::cerr << "Service log:\n" << service.Log().toStdString();
     }
     void Settings(std::initializer_list<std::pair<const char*, QString>> values) {
@@ -123,10 +123,20 @@ protected:
     CommandLineProcess cli{home.Path()};
 };
 
-TEST_F(CommandLineRunTest, EveryFileSucceedsAndTheNextRunFetchesOnlyNewRecords) {
+TEST_F(CommandLineRunTest, ADryRunMovesNothingAndEveryFileSucceedsAndTheNextRunFetchesOnlyNew) {
     home.Write("data/notes.csv", "Field notes\r\n");
     ServeList({kSite, kWeather, kNotes});
-    auto run = cli.Run({"--run-all"});
+    auto run = cli.Run({"--run-all", "--dry-run"}); // tells each decision
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    ExpectLines(run.OutLines(),
+                {R"(\[1/3\] Site 1: download.*)", R"(\[2/3\] Weather: .*)",
+                 R"(\[3/3\] Notes: no download \(Never\); upload the complete file.*)",
+                 R"(Dry run: 3 file\(s\), nothing moved)"});
+    EXPECT_EQ(QDir(Data()).entryList(QDir::Files), QStringList{"notes.csv"});
+    EXPECT_EQ(service.ReadFile("ann", "notes.csv"), "<missing>");
+    EXPECT_EQ(Setting("LastDownload"), "<none>");
+
+    run = cli.Run({"--run-all"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     // A data file that is not here yet comes whole.
     ExpectLines(run.OutLines(),
@@ -136,6 +146,9 @@ TEST_F(CommandLineRunTest, EveryFileSucceedsAndTheNextRunFetchesOnlyNewRecords) 
     EXPECT_EQ(Local("site1.dat"), service.ReadFile("ann", "site1.dat"));
     EXPECT_EQ(Local("weather.csv"), service.ReadFile("ann", "weather.csv"));
     EXPECT_EQ(service.ReadFile("ann", "notes.csv"), "Field notes\r\n");
+    // The outputs the fixture reads for passwords are there.
+    EXPECT_TRUE(ReadText(home.File("ftp.log")).contains("site1.dat"));
+    EXPECT_TRUE(ReadText(home.File("quorvel.log")).contains("ann"));
     // What a window would save after a run of all files.
     EXPECT_NE(Setting("LastDownload"), "never");
     EXPECT_TRUE(QRegularExpression(R"(^\d{1,2} \w{3} \d{4} \d\d:(00|15|30|45)$)")
@@ -198,22 +211,6 @@ TEST_F(CommandLineRunTest, LinesAndExitCodeFollowTheOutcomeAndQuiet) {
         EXPECT_EQ(run.code, c.code) << run.err.toStdString();
         ExpectLines(run.OutLines(), c.lines);
     }
-}
-
-TEST_F(CommandLineRunTest, ADryRunTellsEachDecisionAndMovesNothing) {
-    home.Write("data/notes.csv", "Field notes\r\n");
-    ServeList({kSite, kWeather, kNotes});
-    const auto run = cli.Run({"--run-all", "--dry-run"});
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    const QStringList lines = run.OutLines();
-    ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("[1/3] Site 1: download")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[2].startsWith("[3/3] Notes: no download (Never); upload the complete file"))
-        << lines[2].toStdString();
-    EXPECT_EQ(lines[3], "Dry run: 3 file(s), nothing moved");
-    EXPECT_EQ(QDir(Data()).entryList(QDir::Files), QStringList{"notes.csv"});
-    EXPECT_EQ(service.ReadFile("ann", "notes.csv"), "<missing>");
-    EXPECT_EQ(Setting("LastDownload"), "<none>");
 }
 
 TEST_F(CommandLineRunTest, ARunThatCannotStartExitsWithTwoAndSaysWhy) {
@@ -292,35 +289,6 @@ TEST_F(CommandLineRunTest, AFailedDateDownloadIsTriedAgainByTheNextRunAfterTheLi
     EXPECT_EQ(Local("dated.csv"), "newer\r\n");
 }
 
-TEST_F(CommandLineRunTest, ARunKilledInTheMiddleOfAnAppendLosesAndRepeatsNoRecord) {
-    // Enough records that the append takes a while; a tenth is here already.
-    const int total = 300000;
-    const QByteArray all = Records(0, total);
-    service.PlaceFile("ann", "site1.dat", all);
-    home.Write("data/site1.dat", all.left(all.indexOf('\n', all.size() / 10) + 1));
-    ServeList({kSite});
-
-    const QString note = Data(".site1.dat.appending");
-    QProcess& run = cli.Start({"--run-all"});
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(note) && run.state() == QProcess::Running && waited.elapsed() < 60000)
-        QThread::usleep(200);
-    const bool caughtMidAppend = QFileInfo::exists(note);
-    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
-    cli.Finish();
-    ASSERT_TRUE(caughtMidAppend) << "the run ended before its append could be interrupted";
-    const qint64 sizeAtKill = QFileInfo(Data("site1.dat")).size();
-    EXPECT_LT(sizeAtKill, all.size());
-
-    const auto next = cli.Run({"--run-all"});
-    EXPECT_EQ(next.code, 0) << next.err.toStdString();
-    const QByteArray local = Local("site1.dat");
-    EXPECT_EQ(local.size(), all.size());
-    EXPECT_TRUE(local == all) << "the data file differs from the service's";
-    EXPECT_FALSE(QFileInfo::exists(note));
-}
-
 TEST_F(CommandLineRunTest, HistoryAndStatusTellWhatArrivedAndWhichStationIsLateOrSilent) {
     auto states = [this] {
         const auto status = cli.Run({"--status", "--json"});
@@ -332,7 +300,7 @@ TEST_F(CommandLineRunTest, HistoryAndStatusTellWhatArrivedAndWhichStationIsLateO
     };
     EXPECT_EQ(states(), "3") << "no run yet: no stations";
 
-    const QByteArray recent = RecentRecords(5, 90);
+    const QByteArray recent = Records(0, 5, 90);
     service.PlaceFile("ann", "site1.dat", recent);
     service.PlaceFile("ann", "old.dat", Records(0, 3));
     ServeList({kSite, kMissing});
@@ -351,7 +319,7 @@ TEST_F(CommandLineRunTest, HistoryAndStatusTellWhatArrivedAndWhichStationIsLateO
     // A missing file whose run failed is worse than unreadable: the run failed.
     EXPECT_EQ(states(), "1 Site 1=fine Missing=missing");
 
-    service.PlaceFile("ann", "site1.dat", recent + RecentRecords(1, 30));
+    service.PlaceFile("ann", "site1.dat", recent + Records(7, 1, 30));
     ServeList({kSite, kOld});
     auto run = cli.Run({"--run-all"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();

@@ -136,7 +136,7 @@ TEST_F(LoginTest, AMissingCfgFileFailsWithTheReasonAndATickedBoxSkipsTheFetch) {
     EXPECT_TRUE(fields.ftpServer.isEmpty());
 }
 
-TEST_F(LoginTest, UserDetailsFillTheFoldersOnlyWhenTheAdministratorGivesThem) {
+TEST_F(LoginTest, UserDetailsFillTheFoldersOnlyWhenTheAdministratorGivesThemAndAFailureClears) {
     ASSERT_TRUE(login.GetSecureFTPDetails(fields)) << login.LastError().toStdString();
     AccountFields byUser = fields;
     byUser.foldersFromAdministrator = false;
@@ -159,30 +159,25 @@ TEST_F(LoginTest, UserDetailsFillTheFoldersOnlyWhenTheAdministratorGivesThem) {
     EXPECT_EQ(byUser.userFolder, "mine");
     EXPECT_EQ(byUser.dataFolder, home.File("data"));
     EXPECT_TRUE(trace.traces.contains("GetUserDetails, but skip setting local folders"));
-}
 
-TEST_F(LoginTest, AFailedLoginLeavesNoDetailsOfAnEarlierOne) {
-    ASSERT_TRUE(login.GetSecureFTPDetails(fields));
-    ASSERT_TRUE(login.GetUserDetails(fields, {}));
+    // A failed login leaves no details of an earlier one.
     fields.gotPHP = false;
     fields.password = "wrong";
     EXPECT_FALSE(login.GetUserDetails(fields, {}));
     EXPECT_FALSE(login.LastError().isEmpty());
-    EXPECT_TRUE(fields.userName.isEmpty());
-    EXPECT_TRUE(fields.userFolder.isEmpty());
-    EXPECT_TRUE(fields.userCurrentFolder.isEmpty());
+    EXPECT_EQ(fields.userName + fields.userFolder + fields.userCurrentFolder, "");
     EXPECT_FALSE(fields.gotPHP);
 }
 
-TEST_F(LoginTest, TheServicesListOfAnyLineEndReplacesTheOneInMemory) {
+TEST_F(LoginTest, TheServicesListOfAnyLineEndReplacesTheOneInMemoryAndAFailureKeepsIt) {
     ASSERT_TRUE(login.GetSecureFTPDetails(fields));
     ASSERT_TRUE(login.GetUserDetails(fields, {}));
+    FileList list;
     for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(QByteArray(lineEnd).toHex().toStdString());
         service.PlaceFile("ann", "files.txt", kListLines[0] + lineEnd + kListLines[1] + lineEnd);
         fields.gotFileList = false;
         trace.traces.clear();
-        FileList list;
         ASSERT_TRUE(login.GetFileListFromServer(fields, {}, list))
             << login.LastError().toStdString();
         EXPECT_TRUE(login.LoadErrors().empty());
@@ -194,24 +189,15 @@ TEST_F(LoginTest, TheServicesListOfAnyLineEndReplacesTheOneInMemory) {
         EXPECT_TRUE(fields.gotFileList);
         EXPECT_TRUE(trace.traces.contains("Got file list"));
     }
-}
-
-TEST_F(LoginTest, AFailedListFetchKeepsTheListAndATickedBoxFetchesNothing) {
-    ASSERT_TRUE(login.GetSecureFTPDetails(fields));
-    ASSERT_TRUE(login.GetUserDetails(fields, {}));
-    FileList list;
+    // "Got file list" ticked: nothing is fetched.
     service.PlaceFile("ann", "files.txt", kListLines[0] + "\r\n");
-    ASSERT_TRUE(login.GetFileListFromServer(fields, {}, list));
-    ASSERT_EQ(list.Count(), 1);
-
-    service.PlaceFile("ann", "files.txt", kListLines[0] + "\r\n" + kListLines[1] + "\r\n");
     EXPECT_TRUE(login.GetFileListFromServer(fields, {}, list));
-    EXPECT_EQ(list.Count(), 1); // "Got file list" was ticked
-
+    EXPECT_EQ(list.Count(), 2);
+    // A failed fetch keeps the list.
     fields.gotFileList = false;
     fields.userFolder = "/nobody";
     EXPECT_FALSE(login.GetFileListFromServer(fields, {}, list));
-    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Count(), 2);
     EXPECT_FALSE(fields.gotFileList);
 }
 
