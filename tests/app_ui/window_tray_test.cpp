@@ -3,6 +3,7 @@
 
 #include "window_fixture.h"
 
+#include "app/client.h"
 #include "app/ui/stations_view.h"
 #include "app/ui/window_tray.h"
 #include "support/ini_store.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTabWidget>
 
 namespace quorvel::testing {
 namespace {
@@ -113,6 +115,12 @@ TEST_F(WindowTrayTest, TheStationsTabListsActiveRecordsAndTellsEachSilenceOnce) 
         EXPECT_TRUE(age().toString().contains(s.ageHas)) << age().toString().toStdString();
         EXPECT_EQ(silences(), s.silences);
     }
+    // A run while the tab is hidden is read when the tab is next shown.
+    home.Write("site.csv", records + "2024-11-02 10:20:00,4\r\n");
+    Q_EMIT window->Model().RunRecorded();
+    EXPECT_TRUE(age().toString().contains("(silent)"));
+    W<QTabWidget>("SSTab1")->setCurrentWidget(view);
+    EXPECT_FALSE(age().toString().contains("(silent)")) << age().toString().toStdString();
     const auto points =
         model.data(model.index(0, StationsModel::kTrend), StationsModel::kSeriesRole)
             .value<QList<QPointF>>();

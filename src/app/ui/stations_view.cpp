@@ -31,18 +31,34 @@ StationsView::StationsView(Client& client, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(table_);
     connect(table_, &QTableView::doubleClicked, this, &StationsView::OpenChart);
-    connect(&client_, &Client::RunRecorded, this, &StationsView::Refresh);
+    connect(&client_, &Client::RunRecorded, this, &StationsView::RefreshAfterRun);
     connect(&client_, &Client::ListReplaced, this, &StationsView::Refresh);
     connect(&timer_, &QTimer::timeout, this, &StationsView::Refresh);
     timer_.start(CurrentClock().Waits().statusRefresh);
 }
 
 void StationsView::Refresh() {
+    staleSinceRun_ = false;
     model_.SetStations(StatusOfList(client_.Files(), client_.Folders()));
     for (const QString& line : watch_.NewlySilent(model_.Stations())) {
         WriteLogFile(line);
         Q_EMIT Silent(line);
     }
+}
+
+// Reading every station's file after each run cost a list of 1,000 stations
+// about a twentieth of the run while nobody looked at the tab. Silences are
+// still told on time: the status refresh reads the files whether shown or not.
+void StationsView::RefreshAfterRun() {
+    if (isVisible())
+        Refresh();
+    else
+        staleSinceRun_ = true;
+}
+
+void StationsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (staleSinceRun_) Refresh();
 }
 
 void StationsView::OpenChart(const QModelIndex& index) {
