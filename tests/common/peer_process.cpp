@@ -1,5 +1,6 @@
 #include "common/peer_process.h"
 
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -51,9 +52,19 @@ bool Accepts(int port, int waitMs) {
 }
 
 int FreePort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
+    // Once its socket is closed the system may hand a port out again at once:
+    // a peer that takes several ports in a row got one twice, and two of its
+    // sites answered on one port. No port is given twice in a process.
+    static QSet<int> given;
+    for (;;) {
+        QTcpServer server;
+        if (!server.listen(QHostAddress::LocalHost, 0)) return 0;
+        const int port = server.serverPort();
+        if (!given.contains(port)) {
+            given.insert(port);
+            return port;
+        }
+    }
 }
 
 } // namespace quorvel::testing
