@@ -1,12 +1,13 @@
 #include "window_fixture.h"
 
+#include "common/peer_process.h"
+
 #include "support/ini_store.h"
 #include "support/program_home.h"
 #include "transfer/ftp.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTcpServer>
 
 #include <iostream>
 
@@ -50,9 +51,8 @@ QStringList WindowTest::Boxes() const {
 }
 
 QString WindowTest::DeadServer() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+    // Nothing listens there, and no peer of this process is given the port.
+    return QStringLiteral("127.0.0.1:%1").arg(FreePort());
 }
 
 void WindowTest::Setting(const QString& key, const QString& value) {

@@ -48,7 +48,7 @@ void StationsView::Refresh() {
 
 // Reading every station's file after each run cost a list of 1,000 stations
 // about a twentieth of the run while nobody looked at the tab. Silences are
-// still told on time: the status refresh reads the files whether shown or not.
+// still told: the status refresh reads the files whether shown or not.
 void StationsView::RefreshAfterRun() {
     if (isVisible())
         Refresh();

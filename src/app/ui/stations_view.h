@@ -2,8 +2,8 @@
 // The Stations tab: the table of StationsModel, sortable, read again after
 // every run of the client (at once while the tab is shown, else when it is
 // next shown) and on the clock port's status refresh; a double-click opens
-// the station's chart. Stations that turn silent are told
-// once per silence through Silent (the window shows it in the tray).
+// the station's chart. Stations that turn silent are told once per silence
+// through Silent (the window shows it in the tray).
 
 #include "app/health/station_watch.h"
 #include "app/ui/stations_model.h"
