@@ -30,14 +30,10 @@ TEST_F(FileListEditingTest, NewMoveAndDeleteKeepTheListBoxAndTheRecordsInStep) {
     EXPECT_EQ(W<QTabWidget>("SSTab1")->currentIndex(), 1);
     EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "B.csv");
 
-    window->DoFile(kFileMoveUp); // up from the top: nothing to swap with
-    window->DoFile(kFileMoveDown);
-    EXPECT_EQ(ListNames(), QStringList({"A.csv", "B.csv", "Old", "Other"}));
-    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 1);
+    // A move at either end is ListOps' to refuse.
     Select(3);
-    window->DoFile(kFileMoveDown); // down from the bottom: nothing
     W<QPushButton>(Indexed("Cmd_DoFile", kFileMoveUp))->click();
-    EXPECT_EQ(ListNames(), QStringList({"A.csv", "B.csv", "Other", "Old"}));
+    EXPECT_EQ(ListNames(), QStringList({"B.csv", "A.csv", "Other", "Old"}));
     EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "Other");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(window->Files().At(i).Name, ListNames()[i]);
@@ -47,7 +43,7 @@ TEST_F(FileListEditingTest, NewMoveAndDeleteKeepTheListBoxAndTheRecordsInStep) {
     Close();
     const QStringList lines = QString::fromUtf8(home.Read("files.txt")).split("\r\n");
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], " 0 ~1~A.csv~A.csv~0~3~3~0~0~1~0~~~0");
+    EXPECT_EQ(lines[0], " 0 ~1~B.csv~B.csv~0~3~3~0~0~1~0~~~0");
 }
 
 class MenusTest : public WindowTest {

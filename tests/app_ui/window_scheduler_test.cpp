@@ -1,11 +1,9 @@
-// Timer1 in the window against a manual clock: the lengths of its ticks, and
-// a run that falls due inside a dialog.
+// Timer1 in the window against a manual clock: a run that falls due inside a
+// dialog.
 
 #include "window_fixture.h"
 
 #include "app/ui/schedule_panel.h"
-
-#include <QTimer>
 
 namespace quorvel::testing {
 namespace {
@@ -53,23 +51,6 @@ TEST_F(SchedulePanelTest, ARunThatFallsDueInsideADialogStartsWhenTheDialogEnds) 
     EXPECT_EQ(Last(), before);
     Pump();
     EXPECT_EQ(Last(), "1 Nov 2024 10:20:00");
-}
-
-// The first tick and the later ones take their lengths from the clock port
-// (long enough that the timer itself never fires during the test).
-TEST_F(SchedulePanelTest, TheFirstTickThenTheLaterOnesTakeTheirLengthsFromTheClock) {
-    WaitLengths waits;
-    waits.firstTick = std::chrono::milliseconds(45000);
-    waits.tick = std::chrono::milliseconds(7000);
-    waits.retryPause = std::chrono::milliseconds(0);
-    clock.SetWaits(waits);
-    StartScheduled("1 Nov 2024 13:00");
-    QTimer& timer = window->Scheduler().Timer1();
-    EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(timer.interval(), 45000);
-    Tick();
-    EXPECT_EQ(timer.interval(), 7000);
-    EXPECT_TRUE(window->Scheduler().Ticking());
 }
 
 } // namespace

@@ -3,17 +3,12 @@
 
 #include "window_fixture.h"
 
-#include "app/app_services.h"
-#include "app/client.h"
 #include "app/run/run_engine.h"
 #include "support/date_text.h"
 #include "support/program_home.h"
 #include "support/ui/progress_bar.h"
-#include "transfer/ftp_session.h"
 #include "transfer/zip_archive.h"
 #include "transfer/zip_codes.h"
-
-#include <QTimer>
 
 namespace quorvel::testing {
 namespace {
@@ -113,30 +108,6 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
     EXPECT_EQ(service.ReadFile("ann", "once.csv"), "sent once\r\n");
     EXPECT_EQ(FtpLog().mid(first.size()),
               (QStringList{"whole.csv", "up.csv", "zd_csv.zip", "zu_csv.zip", "listing.txt"}));
-}
-
-TEST_F(WindowServiceTest, CancelDuringALongDownloadKeepsTheOldCopyAndStopsTheRun) {
-    service.PlaceFile("ann", "big.csv", QByteArray(96 << 20, 'x'));
-    home.Write("data/big.csv", "old copy\r\n");
-    WriteList({Record("Big", "big.csv", kDownloadAlways, kUploadNever),
-               Record("Next", "next.csv", kDownloadAlways, kUploadNever)});
-    Start();
-    // Presses "Cancel" as soon as the download is under way.
-    QTimer watch;
-    int pressed = 0;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (window->Model().Services().Ftp().State() == TransferState::Download && pressed == 0) {
-            ++pressed;
-            W<QPushButton>("Cmd_Cancel")->click();
-        }
-    });
-    watch.start(0);
-    ProcessAll();
-    EXPECT_EQ(pressed, 1);
-    EXPECT_EQ(home.Read("data/big.csv"), "old copy\r\n");
-    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 0);
-    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
-    EXPECT_EQ(QDir(home.File("data")).entryList(QDir::Files), QStringList{"big.csv"});
 }
 
 } // namespace

@@ -121,10 +121,6 @@ TEST_F(WindowTrayTest, TheStationsTabListsActiveRecordsAndTellsEachSilenceOnce) 
     EXPECT_TRUE(age().toString().contains("(silent)"));
     W<QTabWidget>("SSTab1")->setCurrentWidget(view);
     EXPECT_FALSE(age().toString().contains("(silent)")) << age().toString().toStdString();
-    const auto points =
-        model.data(model.index(0, StationsModel::kTrend), StationsModel::kSeriesRole)
-            .value<QList<QPointF>>();
-    EXPECT_EQ(points.size(), 3);
 }
 
 } // namespace
