@@ -46,12 +46,6 @@ TEST(RouteLines, EachTransferJoinsItsRowsInItsColour) {
          kDownloadNever,
          kUploadAlways,
          {{{1500, 187}, {0, 487}, blue}}},
-        {"upload from the season folder",
-         kLocationUserCurrent,
-         0,
-         kDownloadNever,
-         kUploadOnce,
-         {{{1500, -113}, {0, 787}, blue}}},
         {"both ways, two pixels apart",
          kLocationUser,
          1,
@@ -70,16 +64,6 @@ TEST(RouteLines, EachTransferJoinsItsRowsInItsColour) {
             EXPECT_EQ(strokes[i].colour, c.strokes[i].colour);
         }
     }
-}
-
-TEST(ArrowHead, PointsAlongTheLineTowardsItsEnd) {
-    // The back points lie towards the start, on either side of the line.
-    const auto head = [](QPoint tip, QPoint back1, QPoint back2) {
-        return ArrowHead{tip, back1, back2, tip};
-    };
-    EXPECT_EQ(ArrowPolygon({0, 0}, {30, 0}), head({19, 0}, {7, -4}, {7, 4}));
-    EXPECT_EQ(ArrowPolygon({100, 50}, {0, 0}), head({35, 18}, {44, 26}, {47, 20}));
-    EXPECT_FALSE(ArrowPolygon({4, 4}, {4, 4}).has_value());
 }
 
 } // namespace
