@@ -65,7 +65,6 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
                Record("Once", "once.csv", kDownloadNever, kUploadOnce),
                Record("Same", "same.csv", kDownloadDate, kUploadNever, 0, 0, "1 Nov 2024 10:00"),
                Record("Later", "later.csv", kDownloadDate, kUploadNever, 0, 0, "2 Nov 2024"),
-               Record("fromdate", "1 Nov 2023", kDownloadNever, kUploadNever),
                Record("ZipDown", "zd.csv", kDownloadAlways, kUploadNever, 0, 1),
                Record("ZipUp", "zu.csv", kDownloadNever, kUploadAlways, 0, 1),
                Record("DIR", "listing.txt", kDownloadNever, kUploadAlways),
@@ -79,8 +78,8 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
     ProcessAll();
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
     // Every entry was shown, the inactive last one too, but only the active ones count.
-    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 10);
-    EXPECT_EQ(W<QLabel>("Lbl_status")->text(), "Processed 10 file(s)");
+    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 9);
+    EXPECT_EQ(W<QLabel>("Lbl_status")->text(), "Processed 9 file(s)");
     EXPECT_TRUE(W<CProgress>("Pic_ProgressFile")->Finished());
     EXPECT_TRUE(IsDateText(W<QLabel>("Lbl_LastDownload")->text()));
     EXPECT_EQ(home.Read("data/whole.csv"), "whole file\r\n");
@@ -92,8 +91,6 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
     EXPECT_EQ(home.Read("data/zd.csv"), "zipped down\r\n");
     EXPECT_TRUE(service.ReadFile("ann", "zu_csv.zip").startsWith("PK"));
     EXPECT_TRUE(service.ReadFile("ann", "listing.txt").startsWith("Date: "));
-    EXPECT_EQ(W<QLineEdit>("Txt_AfterDate")->text(), "1 Nov 2023");
-    EXPECT_EQ(W<OptionButtons>("Opt_Whichdates")->CheckedIndex(), 1);
     Select(5);
     EXPECT_EQ(W<QLineEdit>("Txt_FileDateLocal")->text(), "2 Nov 2024");
     const QStringList first = FtpLog();

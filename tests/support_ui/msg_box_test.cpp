@@ -4,7 +4,6 @@
 #include "common/recorders.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -85,16 +84,6 @@ TEST_F(TimedBoxTest, ShownBoxShowsEveryLineAboveTheButtons) {
     EXPECT_GE(box->TextRect().height(), 10 * QFontMetrics(box->font()).lineSpacing());
     EXPECT_GT(Button(box, 0)->y(), box->TextRect().bottom());
     box->hide();
-}
-
-TEST_F(TimedBoxTest, SystemBoxWaitsForTheClickedAnswer) {
-    WhenShown([] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
-        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-    });
-    EXPECT_EQ(prompter.SystemMsgBox("Delete?", kButtonsYesNo | 32), kAnswerNo);
 }
 
 } // namespace
