@@ -3,6 +3,7 @@
 // trustworthy dates.
 
 #include "app/health/station_reader.h"
+#include "app/health/station_watch.h"
 #include "common/temp_home.h"
 #include "webdata/append_note.h"
 
@@ -121,6 +122,26 @@ TEST(StationStatusTest, TheWorstStationDecidesTheExitCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(MonitoringCode(c.stations), c.code);
+    }
+}
+
+// Each silence is told once; a station that spoke in between is told again.
+TEST(SilenceWatchTest, EachSilenceIsToldOnceUntilTheStationSpeaksAgain) {
+    using S = StationStatus;
+    const S::State states[] = {S::kSilent, S::kSilent, S::kFine, S::kSilent, S::kLate, S::kSilent};
+    const int told[] = {1, 0, 0, 1, 0, 1};
+    SilenceWatch watch;
+    for (std::size_t i = 0; i < std::size(states); ++i) {
+        SCOPED_TRACE(i);
+        StationStatus site;
+        site.name = "Site";
+        site.path = "/data/site.csv";
+        site.state = states[i];
+        const QStringList lines = watch.NewlySilent({site});
+        EXPECT_EQ(lines.size(), told[i]);
+        if (told[i] == 1) {
+            EXPECT_TRUE(lines.value(0).startsWith("Silent: Site")) << lines.value(0).toStdString();
+        }
     }
 }
 
