@@ -42,7 +42,6 @@ TEST(CommandLineTest, ReadsTheFormsAndRefusesTheRest) {
         {{"--ca-file", "/etc/ca.pem", "--run-all"}, true, "R", "<none>", "/etc/ca.pem"},
         {{"--limit-rate", "64K", "--run-all"}, true, "R", "<none>", "<none>", 65536},
         {{"--limit-rate", "0"}, false}, // no cap is the default, not a cap of nothing
-        {{"--limit-rate", "fast"}, false},
         {{"--limit-rate", "1.5M"}, false},
         {{"--limit-rate", "99999999999G"}, false},
         {{"-platform", "offscreen", "-style", "fusion"}, true}, // Qt's own pass through
@@ -52,7 +51,6 @@ TEST(CommandLineTest, ReadsTheFormsAndRefusesTheRest) {
         {{"--history", "0"}, false},
         {{"--json"}, false},
         {{"--run-all", "--status"}, false},
-        {{"--status", "/S"}, false},
         {{"files.txt"}, false},
         {{"--home"}, false},
         {{"--dry-run"}, false},

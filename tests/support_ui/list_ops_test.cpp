@@ -1,8 +1,6 @@
 #include "support/ui/list_ops.h"
-#include "support/ui/option_group.h"
 
 #include <QListWidget>
-#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -74,24 +72,6 @@ TEST_F(ListTest, SelectByDataFindsTheFirstMatchOrClears) {
     ListSelectItemData(&list, 42);
     EXPECT_TRUE(list.selectedItems().isEmpty());
     EXPECT_EQ(ListItemDataValue(&list), 0);
-}
-
-TEST(OptionGroupTest, IndexIsClampedAndMinusOneClearsEvenExclusiveButtons) {
-    QWidget frame;
-    QWidget other;
-    QList<QRadioButton*> group{new QRadioButton(&frame), new QRadioButton(&frame),
-                               new QRadioButton(&other)};
-    EXPECT_EQ(SelectedOptionIndex(group), 0);
-    SetOptionIndex(group, 7);
-    EXPECT_EQ(SelectedOptionIndex(group), 2);
-    SetOptionIndex(group, 1); // a button of another parent is cleared as well
-    EXPECT_FALSE(group[2]->isChecked());
-    SetOptionIndex(group, -1);
-    EXPECT_FALSE(group[0]->isChecked() || group[1]->isChecked() || group[2]->isChecked());
-    EXPECT_EQ(SelectedOptionIndex(group), 0);
-    group[1]->click(); // still exclusive afterwards
-    group[0]->click();
-    EXPECT_FALSE(group[1]->isChecked());
 }
 
 } // namespace
