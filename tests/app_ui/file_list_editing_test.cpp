@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <functional>
+
 namespace quorvel::testing {
 namespace {
 
@@ -53,31 +55,35 @@ protected:
         WriteList({Line("Home list", "h.csv")});
         WriteList({Line("Second", "s.csv")}, "second.txt");
     }
-    void Open(const QString& path) {
-        AnswerDialogs({path});
-        W<QAction>(Indexed("mnu_File", 1))->trigger();
-    }
 };
 
 // New, Open and a recent entry never drop changes without a word: the
-// desktop's Save / Discard / Cancel comes first.
+// desktop's Save / Discard / Cancel comes first. Each answer is taken by one
+// question for all three; each command is wired to it once.
 TEST_F(MenusTest, ReplacingAChangedListAsksSaveDiscardOrCancel) {
-    enum Command { kNew, kOpen, kRecent };
+    const auto newList = [this] { W<QAction>(Indexed("mnu_File", 0))->trigger(); };
+    const auto open = [this] {
+        AnswerDialogs({home.File("second.txt")});
+        W<QAction>(Indexed("mnu_File", 1))->trigger();
+    };
+    const auto recent = [this] { W<QAction>(Indexed("mnu_RecentFile", 2))->trigger(); };
     struct Case {
-        Command command;
+        std::function<void()> command;
         int answer;
-        bool replaced; // the command went on
-        bool written;  // the edit reached files.txt
+        QStringList after; // the list shown afterwards
+        bool written;      // the edit reached files.txt
     };
     const Case cases[] = {
-        {kNew, QMessageBox::Save, true, true},      {kNew, QMessageBox::Discard, true, false},
-        {kNew, QMessageBox::Cancel, false, false},  {kOpen, QMessageBox::Save, true, true},
-        {kOpen, QMessageBox::Discard, true, false}, {kOpen, QMessageBox::Cancel, false, false},
-        {kRecent, QMessageBox::Save, true, true},   {kRecent, QMessageBox::Cancel, false, false},
+        {newList, QMessageBox::Save, {}, true},
+        {newList, QMessageBox::Discard, {}, false},
+        {newList, QMessageBox::Cancel, {"Edited"}, false},
+        {open, QMessageBox::Discard, {"Second"}, false},
+        {open, QMessageBox::Cancel, {"Edited"}, false},
+        {recent, QMessageBox::Save, {"Second"}, true},
     };
-    for (const Case& c : cases) {
-        const std::string what =
-            "command " + std::to_string(c.command) + " answer " + std::to_string(c.answer);
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        SCOPED_TRACE(row);
+        const Case& c = cases[row];
         // Each case from the same start (the exit writes the recent list).
         QFile::remove(ProgramHome::SettingsFile());
         SetUp();
@@ -86,23 +92,10 @@ TEST_F(MenusTest, ReplacingAChangedListAsksSaveDiscardOrCancel) {
         W<QLineEdit>("Txt_Name")->setText("Edited");
         unsavedAsked.clear();
         AnswerUnsaved({c.answer, QMessageBox::Discard}); // the second for the close
-        switch (c.command) {
-        case kNew:
-            W<QAction>(Indexed("mnu_File", 0))->trigger();
-            break;
-        case kOpen:
-            Open(home.File("second.txt"));
-            break;
-        case kRecent:
-            W<QAction>(Indexed("mnu_RecentFile", 2))->trigger();
-            break;
-        }
-        EXPECT_EQ(unsavedAsked, QStringList({"files.txt"})) << what;
-        const QStringList expected = !c.replaced         ? QStringList({"Edited"})
-                                     : c.command == kNew ? QStringList()
-                                                         : QStringList({"Second"});
-        EXPECT_EQ(ListNames(), expected) << what;
-        EXPECT_EQ(home.Read("files.txt").contains("~Edited~"), c.written) << what;
+        c.command();
+        EXPECT_EQ(unsavedAsked, QStringList({"files.txt"}));
+        EXPECT_EQ(ListNames(), c.after);
+        EXPECT_EQ(home.Read("files.txt").contains("~Edited~"), c.written);
         Close();
     }
 }

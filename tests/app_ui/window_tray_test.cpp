@@ -90,7 +90,9 @@ TEST_F(WindowTrayTest, TheStationsTabListsActiveRecordsAndTheTrayTellsASilence) 
     auto* view = window->findChild<StationsView*>("StationsView");
     ASSERT_NE(view, nullptr);
     const StationsModel& model = view->Model();
-    auto age = [&] { return model.data(model.index(0, StationsModel::kAge)).toString(); };
+    auto age = [&] {
+        return model.data(model.index(0, StationsModel::kAge), Qt::DisplayRole).toString();
+    };
     ASSERT_EQ(model.rowCount(), 1); // "Idle" takes no part in runs
     EXPECT_TRUE(age().contains("(silent)")) << age().toStdString();
     EXPECT_EQ(Tray().Notices().filter("Silent: Site").size(), 1);
