@@ -77,7 +77,6 @@ protected:
     RecordingPorts ports;
     std::unique_ptr<frm_WebDataClient> window;
     QStringList dialogAnswer;
-    int dialogsShown = 0;
     std::vector<int> unsavedAnswers;
     QStringList unsavedAsked; // the list names the questions named
 };
