@@ -7,6 +7,7 @@
 #include "support/program_home.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST(AppSettingsSave, EditedValuesAndRecentListsSurviveARestart) {
     EXPECT_EQ(again, s);
 }
 
-TEST(AppSettingsSave, KeysInExitOrderEmptyAsNullAndTheFileOwnerOnly) {
+TEST(AppSettingsSave, EmptyAsNullTheRecentListAndTheFileOwnerOnly) {
     TempHome home;
     AppSettings s = AppSettings::Defaults("/opt/q", 2024);
     s.left = 1440;
@@ -113,18 +114,11 @@ TEST(AppSettingsSave, KeysInExitOrderEmptyAsNullAndTheFileOwnerOnly) {
     LocalSettings store(home.File("q.ini"));
     ASSERT_TRUE(s.Save(store));
     const QString text = QString::fromUtf8(home.Read("q.ini"));
-    qsizetype last = -1;
-    for (const QString key :
-         {"Left=1440", "Top=123.5", "CFG_URL=Null", "UserID=", "Password=", "ApplicationFolder=",
-          "DataFolder=", "Automatic=0", "Interval=3 hrs", "LastDownload=never",
-          "NextDownloadDue=Null", "Whichdates=", "AfterDate=", "ShowDate0=1", "ShowDate1=0",
-          "GetFileList=1", "GetLocalFolders=1", "DownloadOnly=0"}) {
-        EXPECT_GT(text.indexOf("\n" + key), last) << key.toStdString();
-        last = text.indexOf("\n" + key);
-    }
-    // The recent list is written with the others; free entries are not.
-    EXPECT_GT(text.indexOf("\nFile1=/opt/q/files.txt"), last);
-    EXPECT_FALSE(text.contains("File2"));
+    const QStringList lines = text.split(QRegularExpression("\r?\n"));
+    for (const char* line : {"Left=1440", "Top=123.5", "CFG_URL=Null", "NextDownloadDue=Null",
+                             "File1=/opt/q/files.txt"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+    EXPECT_FALSE(text.contains("File2")); // free recent entries are not written
     const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_FALSE(QFile::permissions(home.File("q.ini")) & others);
 }

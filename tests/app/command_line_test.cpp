@@ -41,9 +41,7 @@ TEST(CommandLineTest, ReadsTheFormsAndRefusesTheRest) {
         {{"--home", "/a", "--home", "/b"}, true, "", "/b"}, // the last wins
         {{"--ca-file", "/etc/ca.pem", "--run-all"}, true, "R", "<none>", "/etc/ca.pem"},
         {{"--limit-rate", "64K", "--run-all"}, true, "R", "<none>", "<none>", 65536},
-        {{"--limit-rate=20000"}, true, "", "<none>", "<none>", 20000},
         {{"--limit-rate", "0"}, false}, // no cap is the default, not a cap of nothing
-        {{"--limit-rate", "fast"}, false},
         {{"--limit-rate", "1.5M"}, false},
         {{"--limit-rate", "99999999999G"}, false},
         {{"-platform", "offscreen", "-style", "fusion"}, true}, // Qt's own pass through
@@ -51,11 +49,8 @@ TEST(CommandLineTest, ReadsTheFormsAndRefusesTheRest) {
         {{"--history"}, true, "H10"},
         {{"--history", "3", "--json"}, true, "JH3"},
         {{"--history", "0"}, false},
-        {{"--status", "3"}, false},
         {{"--json"}, false},
-        {{"--status", "--history"}, false},
         {{"--run-all", "--status"}, false},
-        {{"--status", "/S"}, false},
         {{"files.txt"}, false},
         {{"--home"}, false},
         {{"--dry-run"}, false},

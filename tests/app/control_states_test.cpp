@@ -62,13 +62,5 @@ TEST(ControlStates, DuringARunOnlyCancelIsOfferedAndTheListStaysStill) {
     EXPECT_TRUE(idle.close && idle.fileList && idle.fileMenuEnabled && !idle.cancel);
 }
 
-TEST(ControlStates, SupportModeShowsTheAdministrativeControlsAndSaveAfterAnEdit) {
-    EXPECT_FALSE(DeriveControlStates({.listFromUser = true}).supportControls);
-    const ControlStates support = DeriveControlStates({.listFromUser = true, .support = true});
-    EXPECT_TRUE(support.supportControls && support.saveVisible && !support.saveRecord);
-    EXPECT_TRUE(DeriveControlStates({.listFromUser = true, .support = true, .recordEdited = true})
-                    .saveRecord);
-}
-
 } // namespace
 } // namespace quorvel

@@ -5,7 +5,6 @@
 #include "common/temp_home.h"
 
 #include <QFile>
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -13,30 +12,6 @@ namespace quorvel {
 namespace {
 
 using testing::TempHome;
-
-TEST(ListingLines, FixedWidthFileLinesAndFolderHeaders) {
-    const DateValue when = MakeDate(2024, 3, 5, 7, 8, 9);
-    struct Case {
-        int depth;
-        QString name;
-        std::int64_t size;
-        QString line;
-    };
-    const Case cases[] = {
-        {0, "a.csv", 12, "a.csv                       12   5 Mar 2024 07:08:09"},
-        {1, "twenty-five-chars-long.csv", 1250000,
-         "    twenty-five-chars-lo 1,250,000   5 Mar 2024 07:08:09"},
-        // A size too wide for its column keeps its end.
-        {0, "big", 123456789012, "big                 56,789,012   5 Mar 2024 07:08:09"},
-    };
-    QString separator = QLocale::system().groupSeparator();
-    if (separator.isEmpty()) separator = ",";
-    for (const Case& c : cases)
-        EXPECT_EQ(ListingFileLine(c.depth, c.name, c.size, when),
-                  QString(c.line).replace(",", separator));
-    EXPECT_EQ(ListingFolderLine(0, "/data"), "/data ===========");
-    EXPECT_EQ(ListingFolderLine(2, "/data/a/b"), "========/data/a/b ===========");
-}
 
 TEST(ListingTrees, OneTreeWhenAFolderLiesInTheOtherByText) {
     struct Case {

@@ -20,8 +20,19 @@ using testing::TempHome;
 
 const QByteArray kOldList = " 1 ~1~keep~keep.csv~0~0~0~0~0~1~0~~~0\r\n";
 
-TEST(FileListLoad, SkipsCommentAndBadLinesAndKeepsOrder) {
+class FileListTest : public ::testing::Test {
+protected:
+    LocationFolders Folders() const { return {home.Path(), home.File("data"), {}, {}, {}, {}}; }
+
     TempHome home;
+    testing::RecordingPorts ports;
+    FileList list;
+};
+using FileListLoad = FileListTest;
+using FileListSave = FileListTest;
+using FileListText = FileListTest;
+
+TEST_F(FileListLoad, SkipsCommentAndBadLinesAndKeepsOrder) {
     const QString path =
         home.Write("files.txt", "Files of farm 1\r\n"
                                 " 1 ~1~First~a.csv~0~0~0~0~0~1~0~~~0\r\n"
@@ -29,7 +40,6 @@ TEST(FileListLoad, SkipsCommentAndBadLinesAndKeepsOrder) {
                                 "ID~Active~Name~File~Type~Admin\r\n"
                                 "12abc~1~a~b~0~0\r\n1~1~five~fields~0\r\n\r\n"
                                 " 2 ~0~Second~b.csv~1~1~1~1~0~3~0~~2 Jan 2024~9\n");
-    FileList list;
     list.Append(testing::SampleRecord(9));
     const ListLoadResult result = list.LoadDataFile(path);
     EXPECT_TRUE(result.ok && result.errors.empty());
@@ -39,9 +49,7 @@ TEST(FileListLoad, SkipsCommentAndBadLinesAndKeepsOrder) {
     EXPECT_EQ(list.LoadedFile, path);
 }
 
-TEST(FileListLoad, MissingFileIsEmptyAFolderFailsAndAnOverflowIsReported) {
-    TempHome home;
-    FileList list;
+TEST_F(FileListLoad, MissingFileIsEmptyAFolderFailsAndAnOverflowIsReported) {
     list.Append(testing::SampleRecord(1));
     EXPECT_TRUE(list.LoadDataFile(home.File("none.txt")).ok);
     EXPECT_TRUE(list.IsEmpty());
@@ -77,9 +85,8 @@ TEST(FileListLoad, MissingFileIsEmptyAFolderFailsAndAnOverflowIsReported) {
                         "LoadDataFile:" + path}));
 }
 
-TEST(FileListSave, SaveAndReloadGiveEveryFieldAndThisPcsDate) {
-    TempHome home;
-    FileList list = testing::SampleList(300);
+TEST_F(FileListSave, SaveAndReloadGiveEveryFieldAndThisPcsDate) {
+    list = testing::SampleList(300);
     list.At(5).FileID = -3;
     list.At(7).FileDateLocal = "1 Mar 2024";
     list.Insert(0, NewFileRecord("rain.csv", kLocationApplication, {}));
@@ -91,13 +98,10 @@ TEST(FileListSave, SaveAndReloadGiveEveryFieldAndThisPcsDate) {
     EXPECT_EQ(again.Records(), list.Records());
 }
 
-TEST(FileListSave, WritesOnlyChangedListsAndWaitsForUsableFolders) {
-    TempHome home;
-    testing::RecordingPorts ports;
-    FileList list;
+TEST_F(FileListSave, WritesOnlyChangedListsAndWaitsForUsableFolders) {
     ASSERT_TRUE(list.LoadDataFile(home.Write("files.txt", kOldList)).ok);
     list.At(0).Name = "edited";
-    LocationFolders folders{home.Path(), home.File("data"), {}, {}, {}, {}};
+    const LocationFolders folders = Folders();
     EXPECT_FALSE(list.SaveFileList(folders).has_value());
     EXPECT_EQ(home.Read("files.txt"), kOldList);
 
@@ -124,16 +128,14 @@ TEST(FileListSave, WritesOnlyChangedListsAndWaitsForUsableFolders) {
 
 // The changes of one list never make the next one be written: a list just
 // read keeps its comment lines until something in it changes.
-TEST(FileListSave, AListJustReadIsNotWrittenForTheChangesOfTheOneBefore) {
-    TempHome home;
+TEST_F(FileListSave, AListJustReadIsNotWrittenForTheChangesOfTheOneBefore) {
     const QByteArray commented = "Files of farm 1\r\n" + kOldList;
-    FileList list;
     ASSERT_TRUE(list.LoadDataFile(home.Write("first.txt", kOldList)).ok);
     list.At(0).Name = "edited";
     list.ListChanged = true;
     ASSERT_TRUE(list.LoadDataFile(home.Write("second.txt", commented)).ok);
     EXPECT_FALSE(list.ListChanged);
-    LocationFolders folders{home.Path(), home.File("data"), {}, {}, {}, {}};
+    const LocationFolders folders = Folders();
     EXPECT_FALSE(list.SaveFileList(folders).has_value());
     EXPECT_EQ(home.Read("second.txt"), commented);
 }
@@ -154,13 +156,12 @@ TEST(FileListEdit, NewFilesChosenTogetherStandInReverseBeforeTheSelectedEntry) {
     EXPECT_EQ(list.At(3), testing::SampleRecord(1));
 }
 
-TEST(LocalDates, TheLastLineForAnIdentifierWins) {
-    TempHome home;
+TEST_F(FileListTest, TheLastLocalDateForAnIdentifierWins) {
     home.Write("files.txt", " 4 ~1~a~a.csv~0~0~0~0~0~3~0~~1 Jan 2024~0\r\n"
                             "comment\r\n"
                             " 9 ~1~z~z.csv~0~0~0~0~0~3~0~~9 Jan 2024~0\r\n"
                             " 4 ~1~a~a.csv~0~0~0~0~0~3~0~~5 Jan 2024~0\r\n");
-    FileList list = testing::SampleList(2);
+    list = testing::SampleList(2);
     list.At(0).FileID = 4;
     list.At(1).FileID = 5;
     EXPECT_FALSE(list.LoadLocalDates(home.Path()).has_value());
@@ -168,7 +169,7 @@ TEST(LocalDates, TheLastLineForAnIdentifierWins) {
     EXPECT_TRUE(list.At(1).FileDateLocal.isEmpty());
 }
 
-TEST(FileListSave, OnAFullDiskFailsSaysWhyAndKeepsTheOldList) {
+TEST(FileListFullDisk, SaveFailsSaysWhyAndKeepsTheOldList) {
     struct Case {
         int oldRecords, newRecords;
         qint64 room;
@@ -200,12 +201,10 @@ TEST(FileListSave, OnAFullDiskFailsSaysWhyAndKeepsTheOldList) {
     }
 }
 
-TEST(FileListText, EachLineKeepsItsOwnEncodingBothWays) {
-    TempHome home;
+TEST_F(FileListText, EachLineKeepsItsOwnEncodingBothWays) {
     const QByteArray utf8Line = " 1 ~1~Caf\xc3\xa9~caf\xc3\xa9.csv~0~0~0~0~0~1~0~~~0\r\n";
     const QByteArray latin1Line = " 2 ~1~M\xfcller~m\xfcller.csv~0~0~0~0~0~1~0~~~0\r\n";
     const QString path = home.Write("files.txt", utf8Line + latin1Line + utf8Line);
-    FileList list;
     ASSERT_TRUE(list.LoadDataFile(path).ok);
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.At(0).FileName, QString::fromUtf8("caf\u00e9.csv"));
@@ -223,15 +222,13 @@ TEST(FileListText, EachLineKeepsItsOwnEncodingBothWays) {
                   " 2 ~1~M\xc3\xbcller \xe2\x82\xac~m\xc3\xbcller.csv~0~0~0~0~0~1~0~~~0\r\n");
 }
 
-TEST(FileListText, LongLinesAreReadInLinearTimeAndOverlongOnesRefused) {
-    TempHome home;
+TEST_F(FileListText, LongLinesAreReadInLinearTimeAndOverlongOnesRefused) {
     const QByteArray digits(1'000'000, '7');
     EXPECT_FALSE(IsNumericText(QString::fromLatin1(digits + "x")));
     EXPECT_TRUE(IsNumericText(QString::fromLatin1(" " + digits + ".5e3 ")));
     const QByteArray overlong(3 << 20, '~');
     const QString path =
         home.Write("files.txt", digits + "x~1~a~b~0~0\r\n" + overlong + "\r\n" + kOldList);
-    FileList list;
     const ListLoadResult result = list.LoadDataFile(path);
     EXPECT_TRUE(result.ok);
     ASSERT_EQ(list.Count(), 1);
@@ -241,8 +238,7 @@ TEST(FileListText, LongLinesAreReadInLinearTimeAndOverlongOnesRefused) {
     EXPECT_EQ(result.errors[0].where, "LoadDataFile:" + path);
 }
 
-TEST(FileListLoad, RecordsBeyondTheLimitAreReportedOnceWithTheirNumber) {
-    TempHome home;
+TEST_F(FileListLoad, RecordsBeyondTheLimitAreReportedOnceWithTheirNumber) {
     const QString path = home.File("files.txt");
     ASSERT_FALSE(testing::SampleList(FileList::kMaxRecords).WriteTo(path).has_value());
     QFile file(path);
@@ -252,7 +248,6 @@ TEST(FileListLoad, RecordsBeyondTheLimitAreReportedOnceWithTheirNumber) {
     file.write("40000~1~Big~big.csv~0~0~0~0~0~1~0~~~0\r\n");
     file.close();
 
-    FileList list;
     const ListLoadResult result = list.LoadDataFile(path);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(list.Count(), FileList::kMaxRecords);

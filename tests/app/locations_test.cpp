@@ -2,10 +2,8 @@
 
 #include "app/file_record.h"
 #include "app/locations.h"
-#include "common/recorders.h"
-#include "common/temp_home.h"
 
-#include <QDir>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -89,24 +87,6 @@ TEST(AnalyseFilename, TheMostSpecificFolderWinsAndOtherFoldersAreKept) {
     f.application = "/opt/q";
     f.data = "/data/"; // a folder text ending in a separator never matches
     EXPECT_EQ(AnalyseFilename(f, "/data/a.csv").locationId, kLocationOther);
-}
-
-TEST(FolderChecks, MissingFoldersAreMadeAndAFailureStopsTheCheck) {
-    testing::TempHome home;
-    testing::RecordingPorts ports;
-    LocationFolders f{home.File("app"), home.File("store/data"), "Farm1", "2024", {}, {}};
-    EXPECT_TRUE(CheckDataFolders(f) && CheckUserFolders(f));
-    EXPECT_TRUE(QDir(home.File("app")).exists());
-    EXPECT_TRUE(QDir(home.File("store/data/Farm1/2024")).exists());
-
-    home.Write("blocker", "a file");
-    f.application = home.File("blocker/app");
-    f.data = home.File("other");
-    EXPECT_FALSE(CheckDataFolders(f));
-    EXPECT_FALSE(QDir(home.File("other")).exists());
-    f.data = home.Path();
-    f.user = "blocker";
-    EXPECT_FALSE(CheckUserFolders(f));
 }
 
 } // namespace

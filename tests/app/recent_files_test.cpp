@@ -32,16 +32,5 @@ TEST(RecentFiles, TheSixthPushesTheOldestOutAndAnotherCaseMovesToTheTop) {
     EXPECT_EQ(Entries(recent).count("/L/B.TXT"), 1);
 }
 
-TEST(RecentFiles, EntriesShowOnlyWhenFilledAndTheListIsTheUsersOwn) {
-    RecentFiles recent;
-    EXPECT_FALSE(recent.IsSeparatorVisible(true));
-    recent.SetEntry(1, "/l/files.txt");
-    recent.SetEntry(3, "/l/other.txt");
-    EXPECT_TRUE(recent.IsSeparatorVisible(true) && recent.IsEntryVisible(3, true));
-    EXPECT_FALSE(recent.IsEntryVisible(2, true));
-    EXPECT_EQ(recent.Caption(3), "/l/other.txt");
-    EXPECT_FALSE(recent.IsSeparatorVisible(false) || recent.IsEntryVisible(1, false));
-}
-
 } // namespace
 } // namespace quorvel

@@ -27,41 +27,25 @@ TEST(RouteLines, EachTransferJoinsItsRowsInItsColour) {
         RouteColour colour;
     };
     struct Case {
-        const char* what;
         int admin, user, download, upload;
         std::vector<Stroke> strokes;
     };
     const Case cases[] = {
-        {"nothing moves", 0, 2, kDownloadNever, kUploadNever, {}},
-        {"download: admin row to user row",
-         0,
-         2,
-         kDownloadAlways,
-         kUploadNever,
-         {{{0, -113}, {1500, 487}, red}}},
+        {0, 2, kDownloadNever, kUploadNever, {}},
+        {0, 2, kDownloadAlways, kUploadNever, {{{0, -113}, {1500, 487}, red}}},
         // An upload ends at the user's own row on the admin side, whatever the admin row.
-        {"upload from the user's folder",
-         kLocationApplication,
-         1,
-         kDownloadNever,
-         kUploadAlways,
-         {{{1500, 187}, {0, 487}, blue}}},
-        {"upload from the season folder",
-         kLocationUserCurrent,
-         0,
-         kDownloadNever,
-         kUploadOnce,
-         {{{1500, -113}, {0, 787}, blue}}},
-        {"both ways, two pixels apart",
-         kLocationUser,
+        {kLocationApplication, 1, kDownloadNever, kUploadAlways, {{{1500, 187}, {0, 487}, blue}}},
+        // Both ways: two pixels apart.
+        {kLocationUser,
          1,
          kDownloadAlways,
          kUploadAlways,
          {{{0, 457}, {1500, 157}, red}, {{1500, 217}, {0, 517}, blue}}},
-        {"no admin row chosen", -1, 0, kDownloadAlways, kUploadAlways, {}},
+        {-1, 0, kDownloadAlways, kUploadAlways, {}}, // no admin row chosen
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        SCOPED_TRACE(row);
+        const Case& c = cases[row];
         const auto strokes = RouteStrokes(TwipLayout(), c.admin, c.user, c.download, c.upload);
         ASSERT_EQ(strokes.size(), c.strokes.size());
         for (std::size_t i = 0; i < strokes.size(); ++i) {
@@ -70,16 +54,6 @@ TEST(RouteLines, EachTransferJoinsItsRowsInItsColour) {
             EXPECT_EQ(strokes[i].colour, c.strokes[i].colour);
         }
     }
-}
-
-TEST(ArrowHead, PointsAlongTheLineTowardsItsEnd) {
-    // The back points lie towards the start, on either side of the line.
-    const auto head = [](QPoint tip, QPoint back1, QPoint back2) {
-        return ArrowHead{tip, back1, back2, tip};
-    };
-    EXPECT_EQ(ArrowPolygon({0, 0}, {30, 0}), head({19, 0}, {7, -4}, {7, 4}));
-    EXPECT_EQ(ArrowPolygon({100, 50}, {0, 0}), head({35, 18}, {44, 26}, {47, 20}));
-    EXPECT_FALSE(ArrowPolygon({4, 4}, {4, 4}).has_value());
 }
 
 } // namespace

@@ -110,15 +110,14 @@ TEST(RunHistoryTest, OldestRunsGoPastTheLimit) {
         ASSERT_FALSE(history.Append(SampleRun(i)));
         ASSERT_LE(QFileInfo(history.Path()).size(), limits.maxBytes + lineSize);
     }
+    // Dropped down to the newest five, then grown again by whole runs, in order.
     const HistoryRead read = history.ReadLatest(100);
-    ASSERT_FALSE(read.runs.empty());
-    // Dropped down to the newest five, then grown again by whole runs.
-    EXPECT_GE(read.runs.size(), 5u);
-    EXPECT_LE(static_cast<qint64>(read.runs.size()), limits.maxBytes / lineSize + 1);
-    EXPECT_EQ(Numbers(read.runs).back(), 39); // the newest stay, in order
-    for (std::size_t i = 1; i < read.runs.size(); ++i)
-        EXPECT_EQ(Numbers(read.runs)[i], Numbers(read.runs)[i - 1] + 1);
-    EXPECT_EQ(read.skippedLines, 0);
+    EXPECT_EQ(read.skippedLines, 0); // cut at a line start, never inside a run
+    const std::vector<int> numbers = Numbers(read.runs);
+    ASSERT_GE(numbers.size(), 5u);
+    EXPECT_LE(static_cast<qint64>(numbers.size()), limits.maxBytes / lineSize + 1);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], 40 - int(numbers.size()) + int(i));
 }
 
 TEST(RunHistoryTest, AFullDiskLeavesTheHistoryAsItWas) {

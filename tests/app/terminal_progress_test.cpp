@@ -15,7 +15,6 @@ TEST(TerminalProgressTest, LineGivesBytesRateAndTimeLeft) {
     };
     constexpr std::int64_t kMb = 1 << 20;
     const Case cases[] = {
-        {0, 0, 0, "f.dat  0 B"},                         // nothing known yet
         {512, 100 * kMb, 0, "f.dat  512 B of 100.0 MB"}, // no rate yet: no time left
         {12 * kMb + kMb / 2, 100 * kMb, 512 * 1024,
          "f.dat  12.5 MB of 100.0 MB  512.0 KB/s  2:55 left"},

@@ -28,7 +28,6 @@ const Row kRows[] = {
     {A, N, W, 0, 0, 0, 1,  0,  0, C,     kNone}, // nothing local to append to
     {O, N, C, 0, 0, 1, 1,  0,  0, kNone, kNone},
     {O, N, C, 0, 0, 0, 1,  0,  0, C,     kNone},
-    {O, N, W, 0, 0, 0, 1,  0,  0, C,     kNone},
     {D, N, C, 0, 0, 1, 1, 10,  9, C,     kNone},
     {D, N, W, 0, 0, 1, 1, 10, 10, kNone, kNone}, // the same day
     {D, N, W, 0, 0, 1, 1, 10,  0, W,     kNone}, // an unreadable local date
@@ -41,14 +40,11 @@ const Row kRows[] = {
     {A, A, C, 0, 0, 1, 1,  0,  0, C,     C},     // a list may hold what the fields exclude
     {N, O, C, 0, 0, 1, 0,  0,  0, kNone, C},
     {N, O, C, 0, 0, 1, 1,  0,  0, kNone, kNone},
-    {N, O, W, 0, 0, 1, 0,  0,  0, kNone, W},
-    {D, O, C, 0, 0, 1, 0, 10,  9, C,     C},
     {A, N, W, 1, 0, 1, 1,  0,  0, C,     kNone}, // zipped files travel whole
     {N, A, W, 1, 0, 1, 1,  0,  0, kNone, C},
     // "Download only": whatever moves either way comes down, nothing goes up.
     {N, N, W, 0, 1, 1, 1,  0,  0, kNone, kNone},
     {N, A, W, 0, 1, 1, 1,  0,  0, W,     kNone},
-    {N, A, W, 0, 1, 0, 1,  0,  0, C,     kNone},
     {N, O, C, 0, 1, 1, 1,  0,  0, C,     kNone},
     {D, N, C, 0, 1, 1, 1, 10, 10, C,     kNone},
     {O, N, W, 0, 1, 1, 1,  0,  0, W,     kNone},

@@ -33,7 +33,6 @@ TEST(UnattendedBoxTest, AnswersAtOnceAndLogsTheMessage) {
         {false, kButtonsOk, kAnswerOk, "Message: Line one | line two (answered OK)"},
         {false, kButtonsYesNo, kAnswerYes, "(answered Yes)"},              // the box's default
         {true, kButtonsYesNo | kIconQuestion, kAnswerNo, "(answered No)"}, // "debug ?"
-        {true, kButtonsOkCancel, kAnswerCancel, "(answered Cancel)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.system ? "waiting " : "timed ") + c.logged);

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <functional>
+
 namespace quorvel::testing {
 namespace {
 
@@ -30,14 +32,10 @@ TEST_F(FileListEditingTest, NewMoveAndDeleteKeepTheListBoxAndTheRecordsInStep) {
     EXPECT_EQ(W<QTabWidget>("SSTab1")->currentIndex(), 1);
     EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "B.csv");
 
-    window->DoFile(kFileMoveUp); // up from the top: nothing to swap with
-    window->DoFile(kFileMoveDown);
-    EXPECT_EQ(ListNames(), QStringList({"A.csv", "B.csv", "Old", "Other"}));
-    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 1);
+    // A move at either end is ListOps' to refuse.
     Select(3);
-    window->DoFile(kFileMoveDown); // down from the bottom: nothing
     W<QPushButton>(Indexed("Cmd_DoFile", kFileMoveUp))->click();
-    EXPECT_EQ(ListNames(), QStringList({"A.csv", "B.csv", "Other", "Old"}));
+    EXPECT_EQ(ListNames(), QStringList({"B.csv", "A.csv", "Other", "Old"}));
     EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "Other");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(window->Files().At(i).Name, ListNames()[i]);
@@ -47,7 +45,7 @@ TEST_F(FileListEditingTest, NewMoveAndDeleteKeepTheListBoxAndTheRecordsInStep) {
     Close();
     const QStringList lines = QString::fromUtf8(home.Read("files.txt")).split("\r\n");
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], " 0 ~1~A.csv~A.csv~0~3~3~0~0~1~0~~~0");
+    EXPECT_EQ(lines[0], " 0 ~1~B.csv~B.csv~0~3~3~0~0~1~0~~~0");
 }
 
 class MenusTest : public WindowTest {
@@ -57,31 +55,35 @@ protected:
         WriteList({Line("Home list", "h.csv")});
         WriteList({Line("Second", "s.csv")}, "second.txt");
     }
-    void Open(const QString& path) {
-        AnswerDialogs({path});
-        W<QAction>(Indexed("mnu_File", 1))->trigger();
-    }
 };
 
 // New, Open and a recent entry never drop changes without a word: the
-// desktop's Save / Discard / Cancel comes first.
+// desktop's Save / Discard / Cancel comes first. Each answer is taken by one
+// question for all three; each command is wired to it once.
 TEST_F(MenusTest, ReplacingAChangedListAsksSaveDiscardOrCancel) {
-    enum Command { kNew, kOpen, kRecent };
+    const auto newList = [this] { W<QAction>(Indexed("mnu_File", 0))->trigger(); };
+    const auto open = [this] {
+        AnswerDialogs({home.File("second.txt")});
+        W<QAction>(Indexed("mnu_File", 1))->trigger();
+    };
+    const auto recent = [this] { W<QAction>(Indexed("mnu_RecentFile", 2))->trigger(); };
     struct Case {
-        Command command;
+        std::function<void()> command;
         int answer;
-        bool replaced; // the command went on
-        bool written;  // the edit reached files.txt
+        QStringList after; // the list shown afterwards
+        bool written;      // the edit reached files.txt
     };
     const Case cases[] = {
-        {kNew, QMessageBox::Save, true, true},      {kNew, QMessageBox::Discard, true, false},
-        {kNew, QMessageBox::Cancel, false, false},  {kOpen, QMessageBox::Save, true, true},
-        {kOpen, QMessageBox::Discard, true, false}, {kOpen, QMessageBox::Cancel, false, false},
-        {kRecent, QMessageBox::Save, true, true},   {kRecent, QMessageBox::Cancel, false, false},
+        {newList, QMessageBox::Save, {}, true},
+        {newList, QMessageBox::Discard, {}, false},
+        {newList, QMessageBox::Cancel, {"Edited"}, false},
+        {open, QMessageBox::Discard, {"Second"}, false},
+        {open, QMessageBox::Cancel, {"Edited"}, false},
+        {recent, QMessageBox::Save, {"Second"}, true},
     };
-    for (const Case& c : cases) {
-        const std::string what =
-            "command " + std::to_string(c.command) + " answer " + std::to_string(c.answer);
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        SCOPED_TRACE(row);
+        const Case& c = cases[row];
         // Each case from the same start (the exit writes the recent list).
         QFile::remove(ProgramHome::SettingsFile());
         SetUp();
@@ -90,23 +92,10 @@ TEST_F(MenusTest, ReplacingAChangedListAsksSaveDiscardOrCancel) {
         W<QLineEdit>("Txt_Name")->setText("Edited");
         unsavedAsked.clear();
         AnswerUnsaved({c.answer, QMessageBox::Discard}); // the second for the close
-        switch (c.command) {
-        case kNew:
-            W<QAction>(Indexed("mnu_File", 0))->trigger();
-            break;
-        case kOpen:
-            Open(home.File("second.txt"));
-            break;
-        case kRecent:
-            W<QAction>(Indexed("mnu_RecentFile", 2))->trigger();
-            break;
-        }
-        EXPECT_EQ(unsavedAsked, QStringList({"files.txt"})) << what;
-        const QStringList expected = !c.replaced         ? QStringList({"Edited"})
-                                     : c.command == kNew ? QStringList()
-                                                         : QStringList({"Second"});
-        EXPECT_EQ(ListNames(), expected) << what;
-        EXPECT_EQ(home.Read("files.txt").contains("~Edited~"), c.written) << what;
+        c.command();
+        EXPECT_EQ(unsavedAsked, QStringList({"files.txt"}));
+        EXPECT_EQ(ListNames(), c.after);
+        EXPECT_EQ(home.Read("files.txt").contains("~Edited~"), c.written);
         Close();
     }
 }

@@ -6,20 +6,11 @@
 namespace quorvel::testing {
 namespace {
 
-class RecordRulesTest : public WindowTest {
-protected:
-    void SetUp() override {
-        UserMaintainsList();
-        WriteList({Line("A", "a.csv"), Line("B", "b.csv")});
-        Start();
-        Select(0);
-    }
-    void ChooseType(int typeId) {
-        W<QComboBox>("Cmb_TypeID")->setCurrentIndex(W<QComboBox>("Cmb_TypeID")->findData(typeId));
-    }
-};
+using RecordRulesTest = WindowTest;
 
 TEST_F(RecordRulesTest, EditsReachTheRecordWhenAnotherEntryIsSelected) {
+    StartWith({"A", "B"});
+    Select(0);
     W<QLineEdit>("Txt_Name")->setText("Rain gauge");
     EXPECT_EQ(W<HintList>("Lst_Files")->item(0)->text(), "Rain gauge");
     W<QLineEdit>("Txt_FileName")->setText("sub/rain.csv");
@@ -28,7 +19,7 @@ TEST_F(RecordRulesTest, EditsReachTheRecordWhenAnotherEntryIsSelected) {
     W<QLineEdit>("Txt_Folder")->setText("logs");
     W<QLineEdit>("Txt_FileDate")->setText("1 Nov 2024");
     W<QCheckBox>("Chk_Active")->setChecked(false);
-    ChooseType(2);
+    W<QComboBox>("Cmb_TypeID")->setCurrentIndex(W<QComboBox>("Cmb_TypeID")->findData(2));
     EXPECT_TRUE(window->RecordEdited() && window->Files().ListChanged);
     EXPECT_EQ(window->Files().At(0).Name, "A"); // not stored yet
 

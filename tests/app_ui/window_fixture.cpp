@@ -106,18 +106,9 @@ frm_WebDataClient& WindowTest::Start(const QStringList& arguments) {
     return *window;
 }
 
-void WindowTest::Close() {
-    window->close();
-    window.reset();
-}
-
 void WindowTest::Pump() {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
-}
-
-void WindowTest::Select(int row) {
-    W<HintList>("Lst_Files")->setCurrentRow(row);
 }
 
 QStringList WindowTest::ListNames() const {
@@ -125,10 +116,6 @@ QStringList WindowTest::ListNames() const {
     for (int i = 0; i < W<HintList>("Lst_Files")->count(); ++i)
         names << W<HintList>("Lst_Files")->item(i)->text();
     return names;
-}
-
-void WindowTest::AnswerDialogs(const QStringList& files) {
-    dialogAnswer = files;
 }
 
 } // namespace quorvel::testing

@@ -48,7 +48,10 @@ protected:
     // Builds, loads and shows the window and lets its first activation run.
     frm_WebDataClient& Start(const QStringList& arguments = {});
     // Closes the window (as the user would) and forgets it.
-    void Close();
+    void Close() {
+        window->close();
+        window.reset();
+    }
     // Lets queued events run (no waiting for time to pass).
     static void Pump();
 
@@ -58,14 +61,14 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    void Select(int row);
+    void Select(int row) { W<HintList>("Lst_Files")->setCurrentRow(row); }
     QStringList ListNames() const;
     // The messages of the boxes shown so far.
     QStringList Boxes() const;
     // A server text for a loopback port that nobody listens on.
     static QString DeadServer();
     // Answers the next file dialogs with these paths (empty: cancelled).
-    void AnswerDialogs(const QStringList& files);
+    void AnswerDialogs(const QStringList& files) { dialogAnswer = files; }
     // Answers the next unsaved-changes questions (QMessageBox::Save, Discard,
     // Cancel), then Save.
     void AnswerUnsaved(std::initializer_list<int> answers) { unsavedAnswers.assign(answers); }
@@ -74,7 +77,6 @@ protected:
     RecordingPorts ports;
     std::unique_ptr<frm_WebDataClient> window;
     QStringList dialogAnswer;
-    int dialogsShown = 0;
     std::vector<int> unsavedAnswers;
     QStringList unsavedAsked; // the list names the questions named
 };

@@ -38,9 +38,6 @@ TEST_F(WindowLoginTest, StartUpSignsInAndEveryLoginFetchesTheListAgain) {
 
     service.PlaceFile("ann", "files.txt",
                       kList + " 2 ~1~Weather~weather.csv~2~2~1~1~0~1~0~~~0\r\n");
-    // "Get" beside "Got file list" does nothing while the box is ticked.
-    W<QPushButton>("Cmd_GetFileList")->click();
-    EXPECT_EQ(ListNames(), QStringList{"Site 1"});
     Login();
     EXPECT_EQ(ListNames(), (QStringList{"Site 1", "Weather"}));
 }

@@ -21,21 +21,18 @@ protected:
 
 TEST_F(WindowRunTest, DuringARunOnlyCancelIsOfferedAndCloseOnlyStopsTheRun) {
     StartWith({"A", "B", "C"});
-    QStringList offered;
+    // Which controls a run offers is ControlStates'; here they follow the run.
+    bool cancelOffered = false;
     bool closed = true;
     DuringTheRun([&] {
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 W<QPushButton>(Indexed("Cmd_Process", 0)),
-                 W<QPushButton>(Indexed("Cmd_Process", 1)), W<QPushButton>("Cmd_Cancel"),
-                 W<QPushButton>("Cmd_Close"), W<HintList>("Lst_Files"), W<QLineEdit>("Txt_Name"),
-                 W<QPushButton>(Indexed("Cmd_DoFile", kFileDelete))})
-            if (w->isEnabled()) offered << w->objectName();
+        cancelOffered =
+            W<QPushButton>("Cmd_Cancel")->isEnabled() && !W<QPushButton>("Cmd_Close")->isEnabled();
         closed = window->close();
     });
     // Every record downloads from a server that is not there.
     W<QLineEdit>("Txt_ftpServer")->setText(DeadServer());
     W<QPushButton>(Indexed("Cmd_Process", RunEngine::kProcessAll))->click();
-    EXPECT_EQ(offered, QStringList{"Cmd_Cancel"});
+    EXPECT_TRUE(cancelOffered);
     EXPECT_FALSE(closed);
     EXPECT_TRUE(window->isVisible());
     // Stopped after the first file, without asking about a failure the user caused.

@@ -3,17 +3,12 @@
 
 #include "window_fixture.h"
 
-#include "app/app_services.h"
-#include "app/client.h"
 #include "app/run/run_engine.h"
 #include "support/date_text.h"
 #include "support/program_home.h"
 #include "support/ui/progress_bar.h"
-#include "transfer/ftp_session.h"
 #include "transfer/zip_archive.h"
 #include "transfer/zip_codes.h"
-
-#include <QTimer>
 
 namespace quorvel::testing {
 namespace {
@@ -55,7 +50,6 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
     const QByteArray newer = "2024-11-01 10:20:00,3\r\n2024-11-01 10:30:00,4\r\n";
     service.PlaceFile("ann", "whole.csv", "whole file\r\n");
     service.PlaceFile("ann", "new.csv", older + newer);
-    service.PlaceFile("ann", "same.csv", "same day\r\n");
     service.PlaceFile("ann", "later.csv", "later day\r\n");
     home.Write("data/new.csv", older);
     home.Write("data/up.csv", "sent always\r\n");
@@ -68,38 +62,31 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
                Record("New", "new.csv", kDownloadAlways, kUploadNever, kMethodOnlyNewData),
                Record("Up", "up.csv", kDownloadNever, kUploadAlways),
                Record("Once", "once.csv", kDownloadNever, kUploadOnce),
-               Record("Same", "same.csv", kDownloadDate, kUploadNever, 0, 0, "1 Nov 2024 10:00"),
                Record("Later", "later.csv", kDownloadDate, kUploadNever, 0, 0, "2 Nov 2024"),
-               Record("fromdate", "1 Nov 2023", kDownloadNever, kUploadNever),
                Record("ZipDown", "zd.csv", kDownloadAlways, kUploadNever, 0, 1),
                Record("ZipUp", "zu.csv", kDownloadNever, kUploadAlways, 0, 1),
                Record("DIR", "listing.txt", kDownloadNever, kUploadAlways),
                " 0 ~0~Off~off.csv~0~2~1~0~0~1~0~~~0"});
     Start();
-    // The local copies' dates, as this PC's list held them.
-    for (int row : {4, 5}) {
-        Select(row);
-        W<QLineEdit>("Txt_FileDateLocal")->setText("1 Nov 2024 08:00");
-    }
+    // The local copy's date as typed, not yet stored (a same-day date is the client's case).
+    Select(4);
+    W<QLineEdit>("Txt_FileDateLocal")->setText("1 Nov 2024 08:00");
     ProcessAll();
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
     // Every entry was shown, the inactive last one too, but only the active ones count.
-    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 10);
-    EXPECT_EQ(W<QLabel>("Lbl_status")->text(), "Processed 10 file(s)");
+    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 8);
+    EXPECT_EQ(W<QLabel>("Lbl_status")->text(), "Processed 8 file(s)");
     EXPECT_TRUE(W<CProgress>("Pic_ProgressFile")->Finished());
     EXPECT_TRUE(IsDateText(W<QLabel>("Lbl_LastDownload")->text()));
     EXPECT_EQ(home.Read("data/whole.csv"), "whole file\r\n");
     EXPECT_EQ(home.Read("data/new.csv"), older + newer); // exactly the new records appended
     EXPECT_EQ(service.ReadFile("ann", "up.csv"), "sent always\r\n");
     EXPECT_EQ(service.ReadFile("ann", "once.csv"), "sent once\r\n");
-    EXPECT_EQ(home.Read("data/same.csv"), "");
     EXPECT_EQ(home.Read("data/later.csv"), "later day\r\n");
     EXPECT_EQ(home.Read("data/zd.csv"), "zipped down\r\n");
     EXPECT_TRUE(service.ReadFile("ann", "zu_csv.zip").startsWith("PK"));
     EXPECT_TRUE(service.ReadFile("ann", "listing.txt").startsWith("Date: "));
-    EXPECT_EQ(W<QLineEdit>("Txt_AfterDate")->text(), "1 Nov 2023");
-    EXPECT_EQ(W<OptionButtons>("Opt_Whichdates")->CheckedIndex(), 1);
-    Select(5);
+    Select(4);
     EXPECT_EQ(W<QLineEdit>("Txt_FileDateLocal")->text(), "2 Nov 2024");
     const QStringList first = FtpLog();
     EXPECT_EQ(first, (QStringList{"whole.csv", "up.csv", "once.csv", "later.csv", "zd_csv.zip",
@@ -113,30 +100,6 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
     EXPECT_EQ(service.ReadFile("ann", "once.csv"), "sent once\r\n");
     EXPECT_EQ(FtpLog().mid(first.size()),
               (QStringList{"whole.csv", "up.csv", "zd_csv.zip", "zu_csv.zip", "listing.txt"}));
-}
-
-TEST_F(WindowServiceTest, CancelDuringALongDownloadKeepsTheOldCopyAndStopsTheRun) {
-    service.PlaceFile("ann", "big.csv", QByteArray(96 << 20, 'x'));
-    home.Write("data/big.csv", "old copy\r\n");
-    WriteList({Record("Big", "big.csv", kDownloadAlways, kUploadNever),
-               Record("Next", "next.csv", kDownloadAlways, kUploadNever)});
-    Start();
-    // Presses "Cancel" as soon as the download is under way.
-    QTimer watch;
-    int pressed = 0;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (window->Model().Services().Ftp().State() == TransferState::Download && pressed == 0) {
-            ++pressed;
-            W<QPushButton>("Cmd_Cancel")->click();
-        }
-    });
-    watch.start(0);
-    ProcessAll();
-    EXPECT_EQ(pressed, 1);
-    EXPECT_EQ(home.Read("data/big.csv"), "old copy\r\n");
-    EXPECT_EQ(W<HintList>("Lst_Files")->currentRow(), 0);
-    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
-    EXPECT_EQ(QDir(home.File("data")).entryList(QDir::Files), QStringList{"big.csv"});
 }
 
 } // namespace

@@ -77,9 +77,9 @@ TEST_F(WindowTrayTest, CloseKeepsRunningInTheTraySaysSoOnceAndQuitEndsIt) {
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
 }
 
-// The Stations tab lists the active records, and the tray tells each silence
-// once: again only after the station has spoken in between.
-TEST_F(WindowTrayTest, TheStationsTabListsActiveRecordsAndTellsEachSilenceOnce) {
+// The Stations tab lists the active records and the tray tells a silence (once
+// is SilenceWatch's); a run while the tab is hidden is read when it is shown.
+TEST_F(WindowTrayTest, TheStationsTabListsActiveRecordsAndTheTrayTellsASilence) {
     UserMaintainsList();
     Setting("AlertSilentAfter", "1d");
     WriteList({" 1 ~1~Site~site.csv~1~0~0~0~0~1~0~~~0", " 2 ~0~Idle~idle.csv~1~0~0~0~0~1~0~~~0"});
@@ -90,41 +90,18 @@ TEST_F(WindowTrayTest, TheStationsTabListsActiveRecordsAndTellsEachSilenceOnce) 
     auto* view = window->findChild<StationsView*>("StationsView");
     ASSERT_NE(view, nullptr);
     const StationsModel& model = view->Model();
-    auto silences = [this] { return Tray().Notices().filter("Silent: Site").size(); };
-    auto age = [&] { return model.data(model.index(0, StationsModel::kAge), Qt::DisplayRole); };
-    struct Step {
-        const char* what;
-        QByteArray file;
-        qint64 advance; // seconds
-        const char* ageHas;
-        int silences;
+    auto age = [&] {
+        return model.data(model.index(0, StationsModel::kAge), Qt::DisplayRole).toString();
     };
-    const Step steps[] = {
-        {"silent for two days at the start", records, 0, "(silent)", 1},
-        {"a minute later: still the same silence", records, 60, "(silent)", 1},
-        {"a record arrives", records + "2024-11-01 10:20:00,3\r\n", 0, "00:01", 1},
-        {"silent again a day later", records + "2024-11-01 10:20:00,3\r\n", 86400 + 60, "(silent)",
-         2},
-    };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        home.Write("site.csv", s.file);
-        clock.AdvanceSeconds(s.advance);
-        view->Refresh();
-        ASSERT_EQ(model.rowCount(), 1); // "Idle" takes no part in runs
-        EXPECT_TRUE(age().toString().contains(s.ageHas)) << age().toString().toStdString();
-        EXPECT_EQ(silences(), s.silences);
-    }
-    // A run while the tab is hidden is read when the tab is next shown.
-    home.Write("site.csv", records + "2024-11-02 10:20:00,4\r\n");
+    ASSERT_EQ(model.rowCount(), 1); // "Idle" takes no part in runs
+    EXPECT_TRUE(age().contains("(silent)")) << age().toStdString();
+    EXPECT_EQ(Tray().Notices().filter("Silent: Site").size(), 1);
+
+    home.Write("site.csv", records + "2024-11-01 10:20:00,3\r\n");
     Q_EMIT window->Model().RunRecorded();
-    EXPECT_TRUE(age().toString().contains("(silent)"));
+    EXPECT_TRUE(age().contains("(silent)"));
     W<QTabWidget>("SSTab1")->setCurrentWidget(view);
-    EXPECT_FALSE(age().toString().contains("(silent)")) << age().toString().toStdString();
-    const auto points =
-        model.data(model.index(0, StationsModel::kTrend), StationsModel::kSeriesRole)
-            .value<QList<QPointF>>();
-    EXPECT_EQ(points.size(), 3);
+    EXPECT_FALSE(age().contains("(silent)")) << age().toStdString();
 }
 
 } // namespace

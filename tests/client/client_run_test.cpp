@@ -4,6 +4,8 @@
 
 #include "client_fixture.h"
 
+#include "transfer/ftp_session.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -229,6 +231,28 @@ TEST_F(ClientRunTest, WhileARunLetsEventsThrough) {
     // Outside a run the system's box waits again.
     CurrentPrompter().SystemMsgBox("Remove 'a.csv' ?", kButtonsYesNo);
     EXPECT_FALSE(ports.prompter.shown.back().timed);
+}
+
+// "Cancel" while a download travels closes the transfer: the old copy stays,
+// nothing half-written is left and the run stops after that file.
+TEST_F(ClientRunTest, CancelDuringALongDownloadKeepsTheOldCopyAndStopsTheRun) {
+    service.PlaceFile("ann", "big.csv", QByteArray(96 << 20, 'x'));
+    home.Write("ann-data/big.csv", "old copy\r\n");
+    Use({Down("Big", "big.csv"), Down("Next", "next.csv")});
+    QTimer watch;
+    int pressed = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (client.Services().Ftp().State() == TransferState::Download && pressed == 0) {
+            ++pressed;
+            client.Engine().Cancel();
+        }
+    });
+    watch.start(0);
+    EXPECT_TRUE(client.RunAll(quiet).cancelled);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(home.Read("ann-data/big.csv"), "old copy\r\n");
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
+    EXPECT_EQ(QDir(home.File("ann-data")).entryList(QDir::Files), QStringList{"big.csv"});
 }
 
 } // namespace

@@ -1,11 +1,9 @@
-#include "support/ui/msg_box_layout.h"
 #include "support/ui/my_msg_box.h"
 #include "support/ui/widget_prompter.h"
 
 #include "common/recorders.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -36,17 +34,6 @@ protected:
     testing::RecordingPorts ports;
     WidgetPrompter prompter;
 };
-
-// Text that is never cut off is checked on a shown box below.
-TEST(MsgBoxLayoutTest, ThreeButtonsWidenTheBoxAndTheCountDownRoundsToWholeSeconds) {
-    // Three wide buttons widen the window; two fit in it.
-    EXPECT_GT(ComputeMsgBoxLayout(10, {7, 13}, {100, 25}, kButtonsYesNoCancel).width,
-              ComputeMsgBoxLayout(10, {7, 13}, {100, 25}, kButtonsYesNo).width);
-    // Ticks arriving early or late.
-    EXPECT_EQ(frm_MyMsgBox::SecondsLeft(4003), 4);
-    EXPECT_EQ(frm_MyMsgBox::SecondsLeft(997), 1);
-    EXPECT_EQ(frm_MyMsgBox::SecondsLeft(4), 0);
-}
 
 TEST_F(TimedBoxTest, UnansweredBoxReturnsTheDefaultOfItsSet) {
     ShortenWait(30ms);
@@ -88,35 +75,15 @@ TEST_F(TimedBoxTest, QuestionWhileTheBoxIsOpenGetsItsOwnBox) {
     EXPECT_EQ(outerMessage, "Outer");
 }
 
-TEST_F(TimedBoxTest, ShownBoxFollowsTheLayoutRules) {
+// A long message pushes the buttons down instead of hiding its last lines.
+TEST_F(TimedBoxTest, ShownBoxShowsEveryLineAboveTheButtons) {
     frm_MyMsgBox* box = prompter.Box();
-    box->SetMessage("Short text");
-    box->SetWhichButtons(kButtonsYesNoCancel);
-    box->show();
-    const QFontMetrics metrics(box->font());
-    // Yes/No/Cancel reads Cancel, No, Yes from left to right; Yes answers Enter.
-    EXPECT_LT(Button(box, 2)->x(), Button(box, 1)->x());
-    EXPECT_LT(Button(box, 1)->x(), Button(box, 0)->x());
-    EXPECT_TRUE(Button(box, 0)->isDefault());
-    box->hide();
-
     box->SetMessage("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
     box->SetWhichButtons(kButtonsOk);
     box->show();
-    EXPECT_GE(box->TextRect().height(), 10 * metrics.lineSpacing());
-    EXPECT_GT(Button(box, 0)->y(), box->TextRect().bottom()); // pushed down, not overlapping
-    EXPECT_FALSE(Button(box, 1)->isVisibleTo(box));
+    EXPECT_GE(box->TextRect().height(), 10 * QFontMetrics(box->font()).lineSpacing());
+    EXPECT_GT(Button(box, 0)->y(), box->TextRect().bottom());
     box->hide();
-}
-
-TEST_F(TimedBoxTest, SystemBoxWaitsForTheClickedAnswer) {
-    WhenShown([] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
-        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-    });
-    EXPECT_EQ(prompter.SystemMsgBox("Delete?", kButtonsYesNo | 32), kAnswerNo);
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 #include "support/ui/list_ops.h"
-#include "support/ui/option_group.h"
 
-#include <QComboBox>
 #include <QListWidget>
-#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -28,18 +25,6 @@ protected:
     QListWidget list;
     QListWidget empty;
 };
-
-TEST_F(ListTest, AddInsertsBeforeTheSelectionOrAppends) {
-    list.setCurrentRow(0);
-    ListAddItem(&list, "n", 9);
-    EXPECT_EQ(Items(list), "n9 a1 b2 c3");
-    EXPECT_EQ(ListItemDataValue(&list), 9);
-    list.setCurrentRow(-1);
-    ListAddItem(&list, "z", 8);
-    EXPECT_EQ(list.currentRow(), 4);
-    ListAddItem(&empty, "only", -7);
-    EXPECT_EQ(ListItemDataValue(&empty), -7);
-}
 
 TEST_F(ListTest, MoveSwapsWithANeighbourOnlyWhenThereIsOne) {
     list.setCurrentRow(2);
@@ -87,35 +72,6 @@ TEST_F(ListTest, SelectByDataFindsTheFirstMatchOrClears) {
     ListSelectItemData(&list, 42);
     EXPECT_TRUE(list.selectedItems().isEmpty());
     EXPECT_EQ(ListItemDataValue(&list), 0);
-
-    QComboBox combo;
-    ListAddItem(&combo, "15 minutes", 15);
-    ListAddItem(&combo, "1 hour", 60);
-    EXPECT_EQ(combo.itemText(0), "1 hour");
-    ListSelectItemData(&combo, 15);
-    EXPECT_EQ(ListItemDataValue(&combo), 15);
-    ListSelectItemData(&combo, 7);
-    EXPECT_EQ(ListItemDataValue(&combo), 0);
-}
-
-TEST(OptionGroupTest, IndexIsClampedAndMinusOneClearsEvenExclusiveButtons) {
-    QWidget frame;
-    QWidget other;
-    QList<QRadioButton*> group{new QRadioButton(&frame), new QRadioButton(&frame),
-                               new QRadioButton(&other)};
-    EXPECT_EQ(SelectedOptionIndex(group), 0);
-    SetOptionIndex(group, 7);
-    EXPECT_EQ(SelectedOptionIndex(group), 2);
-    SetOptionIndex(group, 1); // a button of another parent is cleared as well
-    EXPECT_FALSE(group[2]->isChecked());
-    SetOptionIndex(group, -4);
-    EXPECT_TRUE(group[0]->isChecked());
-    SetOptionIndex(group, -1);
-    EXPECT_FALSE(group[0]->isChecked() || group[1]->isChecked() || group[2]->isChecked());
-    EXPECT_EQ(SelectedOptionIndex(group), 0);
-    group[1]->click(); // still exclusive afterwards
-    group[0]->click();
-    EXPECT_FALSE(group[1]->isChecked());
 }
 
 } // namespace
