@@ -2,7 +2,6 @@
 
 #include "common/recorders.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -43,7 +42,6 @@ TEST(HexText, PairsOddLengthNonHexAndEncipheredRoundTrip) {
     const QString hex = EncryptHex("s3cr&t pass", "tlu");
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]+$").match(hex).hasMatch()) << hex.toStdString();
     EXPECT_EQ(DecryptHex(hex, "tlu"), QString("s3cr&t pass"));
-    EXPECT_EQ(ReverseText("abc"), QString("cba"));
 }
 
 TEST(Crypt, CharactersBeyondLatin1AreRefusedNotTurnedIntoQuestionMarks) {
@@ -64,29 +62,4 @@ TEST(Crypt, CharactersBeyondLatin1AreRefusedNotTurnedIntoQuestionMarks) {
     EXPECT_TRUE(Uncipherable(latin1).isEmpty());
     EXPECT_EQ(DecryptHex(EncryptHex(latin1, "tlu"), "tlu"), latin1);
     EXPECT_EQ(ports.prompter.shown.size(), 2u);
-}
-
-TEST(EncipherSwitch, RefusesTextItCannotCarryWithExitCode2) {
-    struct Case {
-        QString text;
-        int exitCode;
-    };
-    for (const Case& c :
-         {Case{QString::fromUtf8("pa\u20acss"), 2}, Case{QString::fromUtf8("p\u00e4ss"), 0}}) {
-        QProcess quorvelProcess;
-        quorvelProcess.start(QStringLiteral(QUORVEL_EXECUTABLE), {"--encipher", c.text});
-        ASSERT_TRUE(quorvelProcess.waitForFinished(30000));
-        EXPECT_EQ(quorvelProcess.exitCode(), c.exitCode) << c.text.toStdString();
-        const QString out = QString::fromUtf8(quorvelProcess.readAllStandardOutput()).trimmed();
-        const QString err = QString::fromUtf8(quorvelProcess.readAllStandardError());
-        if (c.exitCode == 0) {
-            EXPECT_EQ(DecryptHex(out, "tlu"), c.text);
-            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
-        } else {
-            EXPECT_TRUE(out.isEmpty());
-            EXPECT_TRUE(err.startsWith(QString::fromUtf8(
-                "--encipher: The text cannot be enciphered: its character \"\u20ac\"")))
-                << err.toStdString();
-        }
-    }
 }

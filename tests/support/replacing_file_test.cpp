@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -99,11 +100,12 @@ TEST(ReplacingFile, UnfinishedWriteLeavesTheOldFileAndNoTemporaryFile) {
 TEST(ReplacingFile, MissingFolderIsNamedInTheError) {
     TempHome home;
     const QString path = home.File("no/such/folder/s.ini");
-    const auto error = ReplaceFileContents(path, "x");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->startsWith(QStringLiteral("Could not write ") + path + QStringLiteral(": ")))
-        << error->toStdString();
-    EXPECT_GT(error->size(), QStringLiteral("Could not write : ").size() + path.size());
+    const QString error = ReplaceFileContents(path, "x").value_or(QString());
+    // The reason follows the name.
+    EXPECT_TRUE(QRegularExpression("^Could not write " + QRegularExpression::escape(path) + ": .")
+                    .match(error)
+                    .hasMatch())
+        << error.toStdString();
 }
 
 } // namespace

@@ -13,15 +13,15 @@ TEST(LeadingNumber, ReadsUpToTheFirstCharacterThatCannotContinue) {
         {u"-3e2x", -300.0},
         {u"+7", 7.0},
         {u".5", 0.5},
-        {u"12e", 12.0},  // exponent without digits ends the number
-        {u"1.2.3", 1.2}, // a second point cannot continue it
         {u"--5", 0.0},
-        {u"\t\n 1 2\t3", 123.0}, // blanks, tabs and line feeds are skipped
-                                 // wherever they stand
         {u"- 4", -4.0},
-        {u"4\r5", 4.0}, // a carriage return is not skipped: it ends the
-                        // number
-        {u"1,5", 1.0},  // the decimal point is "." whatever the locale
+        // An exponent without digits, a second point, a carriage return and a
+        // comma end the number; blanks, tabs and line feeds are skipped anywhere.
+        {u"12e", 12.0},
+        {u"1.2.3", 1.2},
+        {u"4\r5", 4.0},
+        {u"1,5", 1.0},
+        {u"\t\n 1 2\t3", 123.0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ValDouble(c.text), c.value) << QString::fromUtf16(c.text).toStdString();

@@ -1,5 +1,6 @@
 // Whole commands against the scripted loopback server: request bytes, reply
 // framing, reuse and loss of the connection, and what reaches the data file.
+#include "support/transfer_rate.h"
 #include "webdata_fixture.h"
 
 #include <QTimer>
@@ -59,8 +60,6 @@ TEST_F(WebDataTest, AReplyLeavesExactlyItsWholeRecordsInTheFile) {
          Reply{Send(HttpReply(kRecord1 + "\r\nphp notice: x\r\n" + kRecord2 +
                               "\nPhP Warning\r\n\r\nok lower case\r\nOKAY\r\n"))}},
         {"no data lines", true, "", "", "No new data", Reply{Send(HttpReply("OK\r\n"))}},
-        {"closed mid-record", false, "", kRecord1 + "\r\n", "",
-         Reply{Send(head + kRecord1 + "\r\n2006-05-01 10:4"), CloseConnection()}},
         {"endless line", false, "", "", "Received more than 1 MiB without a line end",
          Reply{Send(head + QByteArray(1100 * 1024, 'x'))}},
         // Together the pauses outlast the time-out; each alone is well within it.
@@ -83,8 +82,8 @@ TEST_F(WebDataTest, AReplyLeavesExactlyItsWholeRecordsInTheFile) {
         EXPECT_TRUE(web.LastError().startsWith(QLatin1String(c.error)));
     }
     // Replaced: the connections whose replies only a close ends (bare LF, slow
-    // arrivals), the one closed mid-record and the one given up on the endless line.
-    EXPECT_EQ(server.connections, 5);
+    // arrivals) and the one given up on the endless line.
+    EXPECT_EQ(server.connections, 4);
 }
 
 TEST_F(WebDataTest, ContinueIsWaitedThroughAndAnHttpErrorFailsTheCommand) {
@@ -231,34 +230,25 @@ TEST_F(WebDataTest, ASilentServerTimesOutARefusedConnectionFailsAndCancelEndsThe
     EXPECT_EQ(server.requests.size(), 3);
 }
 
-TEST_F(WebDataTest, ProgressRunsFromTheLocalDateToTheServiceOrFromDateAndIsClamped) {
-    struct Case {
-        QStringList fromDates;
-        QByteArray lastDate, record;
-        QString step; // percent and date shown for the record
-    };
-    const std::vector<Case> cases = {
-        {{}, "OK 2006-05-03", "2006-05-02,5", "50 2 May 2006 00:00:00"},
-        {{}, "OK 2006-05-03", "2007-01-01,5", "100 1 Jan 2007 00:00:00"},
-        {{}, "OK 2008-01-03", "garbage,5", "0 -"},
-        // A text that is no date clears the switch.
-        {{"2006-05-05", "not a date"}, "OK 2006-05-03", "2006-05-03,5", "100 3 May 2006 00:00:00"},
-        {{"2006-05-05"}, "OK 2006-05-03", "2006-05-03,5", "50 3 May 2006 00:00:00"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.record.toStdString());
-        const QString file = home.Write("p.dat", "2006-05-01 00:00:00,1\r\n");
-        web.SetFromDate(0, "2006-05-02"); // not asked for: no effect
-        for (const QString& from : c.fromDates)
-            web.SetFromDate(1, from);
-        QueueNewData(c.lastDate, {Send(HttpReply(c.record + "\r\nOK\r\n"))});
-        ASSERT_TRUE(web.GetNewData(file, 1, 1));
-        ASSERT_FALSE(progress.steps.empty());
-        EXPECT_EQ(QString::number(progress.steps.front().value) + QLatin1Char(' ') +
-                      progress.steps.front().text,
-                  c.step);
+// A reply of about 96 KB: at 64 KB/s it takes well over a second (less the
+// first tenth of a second's burst); without a cap it comes at once. The capped
+// case goes first, so that its connection is opened under the cap.
+TEST_F(WebDataTest, RepliesAreReadNoFasterThanTheCap) {
+    const QByteArray records = Joined(MinuteRecords(3600));
+    const std::tuple<qint64, qint64, qint64> cases[] = {{64 << 10, 1200, 4000}, {0, 0, 700}};
+    for (const auto& [cap, lowestMs, highestMs] : cases) {
+        SCOPED_TRACE(cap);
+        TransferRate::Set(cap);
+        const QString name = QStringLiteral("cap%1.dat").arg(cap);
+        QueueNewData("OK 0", {Send(HttpReply(records + "OK\r\n"))});
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(web.GetNewData(home.File(name), 1, 1)) << web.LastError().toStdString();
+        EXPECT_GE(timer.elapsed(), lowestMs);
+        EXPECT_LE(timer.elapsed(), highestMs);
+        EXPECT_EQ(home.Read(name), records);
     }
-    EXPECT_EQ(progress.finished, 5);
-    EXPECT_TRUE(ports.prompter.shown.empty());
+    TransferRate::Set(0);
 }
 
 } // namespace

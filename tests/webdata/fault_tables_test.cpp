@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QProcess>
 
-#include <iostream>
 #include <random>
 
 namespace quorvel::testing {
@@ -120,7 +119,6 @@ TEST_F(WebDataTest, AnAppendKilledAtRandomMomentsIsCompletedByTheNextRun) {
     const QByteArray start = Joined(service.records.first(100));
     std::mt19937 random(20061);
     std::uniform_int_distribution<int> moment(0, 600);
-    int duringAppend = 0;
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE(run);
         const QString file = home.Write("kill.dat", start);
@@ -135,8 +133,6 @@ TEST_F(WebDataTest, AnAppendKilledAtRandomMomentsIsCompletedByTheNextRun) {
         PumpUntil([&] { return timer.elapsed() >= killAt; }, killAt + 10);
         child.kill();
         ASSERT_TRUE(PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 10000));
-        const qint64 grown = QFileInfo(file).size() - start.size();
-        if (grown > 0 && grown < service.File().size() - start.size()) ++duringAppend;
         service.pauseMs = 0;
 
         // Each normal run on a connection of its own, like a run after a restart.
@@ -146,8 +142,6 @@ TEST_F(WebDataTest, AnAppendKilledAtRandomMomentsIsCompletedByTheNextRun) {
         ASSERT_EQ(QDir(home.Path()).entryList({"*kill.dat*"}, QDir::Files | QDir::Hidden),
                   QStringList{"kill.dat"});
     }
-    // How many kills met the append itself depends on the machine's speed.
-    std::cout << "kills during an append: " << duringAppend << " of 50\n";
 }
 
 } // namespace

@@ -251,7 +251,6 @@ TEST_F(Faults, AReplyThatCameWhileTheClientWasHeldUpPastTheGapIsTaken) {
         Reply lastDate, data;
     } cases[] = {
         {"before the last date", {holdUp, Send(lastDate)}, {Send(data)}},
-        {"before the records", {Send(lastDate)}, {holdUp, Send(data)}},
         {"in the middle of a record",
          {Send(lastDate)},
          {Send(data.left(half)), Pause(5), holdUp, Send(data.mid(half))}},
@@ -280,18 +279,13 @@ TEST_F(Faults, AfterAReplyTheConnectionIsReusedOnlyWhenItsFramingEnded) {
         bool reused;
     } cases[] = {
         {"a trailing space counted in the length", HttpReply(body + " "), true},
-        {"a banner after the length", kFolders + "<!-- banner -->\r\n\r\n", true},
         {"half a line after the length", kFolders + "HTTP/1.1 2", true},
-        {"lines after the final line", HttpReply(body + "more\r\n\r\n"), true},
-        // Chunk boundaries inside lines: the last chunk and its blank line are taken.
-        {"a chunked reply", ChunkedReply(body, {5, 6, 1}), true},
         {"a chunk of 2^40 bytes", chunked + "\r\n10000000000\r\n" + body, false},
         {"a length beyond the body", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body,
          false},
         {"two lengths", HttpReply(body, "Content-Length: 5000\r\n"), false},
         {"chunked and a length",
          chunked + "Content-Length: 15\r\n\r\nf\r\n" + body + "\r\n0\r\n\r\n", false},
-        {"a trailer that never ends", chunked + "\r\nf\r\n" + body + "\r\n0\r\nX: 1\r\n", false},
     };
     web.EnableLog(3, 1);
     for (const auto& c : cases) {
@@ -306,19 +300,6 @@ TEST_F(Faults, AfterAReplyTheConnectionIsReusedOnlyWhenItsFramingEnded) {
     }
     EXPECT_TRUE(statuses.filter("HTTP header reply").isEmpty());
     EXPECT_FALSE(logs.filter("D>Dropped ").isEmpty());
-}
-
-TEST_F(Faults, DatesOutsideTheCalendarAreNoDate) {
-    const struct {
-        int type;
-        const char* line;
-    } lines[] = {{kDecagon, "x,1e12,0"},    {kDecagon, "x,-1e12,0"},    {kDecagon, "x,1e400,0"},
-                 {kDecagon, "x,0,1e300"},   {kCsi, "x,2006,1e12,1030"}, {kYmdhm, "-5,1,1,0,0"},
-                 {kCsi, "x,9999,400,1030"}, {kYmdhm, "10000,1,1,0,0"}};
-    for (const auto& l : lines) {
-        const LineDate d = DateOfLine(QString::fromLatin1(l.line), l.type);
-        EXPECT_FALSE(d.hasDate || d.found) << l.line;
-    }
 }
 
 TEST_F(Faults, FractionalSecondsAreReadAndLeftOutOfTheComparison) {

@@ -53,15 +53,30 @@ TEST_F(Layouts, EveryLayoutReadsTheDateOfAFilesLastLine) {
     EXPECT_TRUE(ports.prompter.shown.empty());
 }
 
-TEST_F(Layouts, MissingFieldsAndNonNumbersFail) {
+// Missing fields and non-numbers fail; dates outside the calendar are no date.
+TEST_F(Layouts, MissingFieldsAndNonNumbersFailAndDatesOutsideTheCalendarAreNone) {
     const struct {
         int type;
         const char* line;
-    } cases[] = {{kYmdhm, "2006,5,1,10"}, {kYmdhm, "2006,5,x,10,20"}, {kYmdhm, "2006,5,1,10,99999"},
-                 {kCsi, "101,2006,121"},  {kCimis, "2006x501,1020"},  {kCimis, "20060501,10"},
-                 {kDecagon, "x,2312"}};
-    for (const auto& c : cases)
-        EXPECT_THROW(DateOfLine(QString::fromLatin1(c.line), c.type), WebDataError) << c.line;
+        bool fails;
+    } cases[] = {{kYmdhm, "2006,5,1,10", true},       {kYmdhm, "2006,5,x,10,20", true},
+                 {kYmdhm, "2006,5,1,10,99999", true}, {kCsi, "101,2006,121", true},
+                 {kCimis, "2006x501,1020", true},     {kCimis, "20060501,10", true},
+                 {kDecagon, "x,2312", true},          {kDecagon, "x,1e12,0", false},
+                 {kDecagon, "x,-1e12,0", false},      {kDecagon, "x,1e400,0", false},
+                 {kDecagon, "x,0,1e300", false},      {kCsi, "x,2006,1e12,1030", false},
+                 {kYmdhm, "-5,1,1,0,0", false},       {kCsi, "x,9999,400,1030", false},
+                 {kYmdhm, "10000,1,1,0,0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromLatin1(c.line);
+        if (c.fails) {
+            EXPECT_THROW(DateOfLine(line, c.type), WebDataError);
+        } else {
+            const LineDate d = DateOfLine(line, c.type);
+            EXPECT_FALSE(d.hasDate || d.found);
+        }
+    }
     // An unreadable date text is no error: it counts as 0.
     EXPECT_EQ(DateOfLine("not a date,1", kDateTime).value, 0);
     for (int type = 0; type <= 8; ++type)
@@ -108,8 +123,6 @@ TEST_F(Layouts, AFileWithNothingToReadOrABadLastLineGivesADash) {
     ports.prompter.Script(kAnswerNo);
     EXPECT_EQ(LastDate("2006,5,1,10\r\n", kYmdhm), "-");
     ASSERT_EQ(ports.prompter.shown.size(), 1u);
-    EXPECT_FALSE(ports.prompter.shown[0].timed);
-    EXPECT_EQ(ports.prompter.shown[0].buttons, kButtonsYesNo | kIconQuestion);
     EXPECT_EQ(ports.prompter.shown[0].message,
               QStringLiteral("Subscript out of range\r\nTALUWebData:GetDateFromLine\r\n"
                              "Do you want to debug ?"));

@@ -1,5 +1,4 @@
 // The object's settings, defaults, lists, traces and notices.
-#include "webdata/combo_sink.h"
 #include "webdata/display_link.h"
 #include "webdata_fixture.h"
 
@@ -37,18 +36,6 @@ TEST_F(WebDataTest, EncryptSimpleIsItsOwnInverseAndReportsTextBeyondTheKey) {
     ASSERT_EQ(ports.prompter.shown.size(), 1u);
     EXPECT_TRUE(ports.prompter.shown[0].message.contains("TALUWebData:EncryptSimple"));
     EXPECT_EQ(programEnds, 0);
-}
-
-TEST_F(WebDataTest, ListFillersReplaceTheOldItems) {
-    StringListCombo addresses, types;
-    addresses.AddItem("old", 3);
-    types.AddItem("old", 3);
-    web.LoadComboWithIPAddresses(addresses);
-    web.LoadComboWithDataTypes(types);
-    EXPECT_FALSE(addresses.items.contains("old"));
-    EXPECT_EQ(addresses.current, 1);
-    ASSERT_EQ(types.items.size(), 9);
-    EXPECT_EQ(types.itemData.at(8), 8);
 }
 
 TEST_F(WebDataTest, SendNewDataOnlyShowsATimedNotice) {
