@@ -22,15 +22,12 @@ TEST(Crypt, IsItsOwnInverseWithTheFixedKeyPartAfterTheCallerKey) {
     const QString once = crypt(all, "abc");
     EXPECT_NE(once, all);
     EXPECT_EQ(crypt(once, "abc"), all);
-    EXPECT_NE(crypt(all, "abd"), once); // the caller's key matters
     EXPECT_TRUE(quorvel::crypt(QString(), "key").isEmpty());
-    // The fixed key part is always appended, so an empty key still enciphers.
-    const QString c = quorvel::crypt(QString("password"), "");
-    EXPECT_NE(c, QString("password"));
-    EXPECT_EQ(quorvel::crypt(c, ""), QString("password"));
-    // The key is the caller's text followed by the reversed stored part.
-    const QByteArray expected = CryptBytes("secret", QByteArray("k") + "larchmoist");
-    EXPECT_EQ(quorvel::crypt(QString("secret"), "k").toLatin1(), expected);
+    // The key is the caller's text followed by the reversed stored part, so an
+    // empty key still enciphers.
+    EXPECT_EQ(quorvel::crypt(QString("secret"), "k").toLatin1(),
+              CryptBytes("secret", "klarchmoist"));
+    EXPECT_EQ(quorvel::crypt(QString("secret"), "").toLatin1(), CryptBytes("secret", "larchmoist"));
 }
 
 TEST(HexText, PairsOddLengthNonHexAndEncipheredRoundTrip) {

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -101,11 +100,8 @@ TEST(ReplacingFile, MissingFolderIsNamedInTheError) {
     TempHome home;
     const QString path = home.File("no/such/folder/s.ini");
     const QString error = ReplaceFileContents(path, "x").value_or(QString());
-    // The reason follows the name.
-    EXPECT_TRUE(QRegularExpression("^Could not write " + QRegularExpression::escape(path) + ": .")
-                    .match(error)
-                    .hasMatch())
-        << error.toStdString();
+    EXPECT_TRUE(error.startsWith("Could not write " + path + ": ")) << error.toStdString();
+    EXPECT_GT(error.size(), QStringLiteral("Could not write : ").size() + path.size()); // a reason
 }
 
 } // namespace

@@ -4,23 +4,15 @@
 
 using namespace quorvel;
 
+// An exponent without digits, a second point, a carriage return and a comma end
+// the number; blanks, tabs and line feeds are skipped anywhere.
 TEST(LeadingNumber, ReadsUpToTheFirstCharacterThatCannotContinue) {
     const struct {
         const char16_t* text;
         double value;
     } cases[] = {
-        {u"  12.5abc", 12.5},
-        {u"-3e2x", -300.0},
-        {u"+7", 7.0},
-        {u".5", 0.5},
-        {u"--5", 0.0},
-        {u"- 4", -4.0},
-        // An exponent without digits, a second point, a carriage return and a
-        // comma end the number; blanks, tabs and line feeds are skipped anywhere.
-        {u"12e", 12.0},
-        {u"1.2.3", 1.2},
-        {u"4\r5", 4.0},
-        {u"1,5", 1.0},
+        {u"  12.5abc", 12.5},    {u"-3e2x", -300.0}, {u"+7", 7.0},    {u".5", 0.5},   {u"--5", 0.0},
+        {u"- 4", -4.0},          {u"12e", 12.0},     {u"1.2.3", 1.2}, {u"4\r5", 4.0}, {u"1,5", 1.0},
         {u"\t\n 1 2\t3", 123.0},
     };
     for (const auto& c : cases)

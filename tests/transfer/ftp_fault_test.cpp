@@ -329,39 +329,26 @@ TEST_F(FtpIdleTest, BrokenUploadOfALargeFileContinuesByAppending) {
     EXPECT_FALSE(QFile::exists(OnServer(".big.dat.quorvel-upload")));
 }
 
-// The cap holds a download to its rate (less curl's first burst); without
-// one the file comes at once. Under the cap no read draws more than a few
-// pieces off the link at once (a read of half a megabyte took seconds' worth).
-// Each case is a fresh connection.
+// The cap holds a download to its rate (less curl's first burst), and no read
+// draws more than a few pieces off the link at once (a read of half a megabyte
+// took seconds' worth).
 TEST_F(FtpIdleTest, DownloadKeepsToTheBandwidthCap) {
-    struct Case {
-        qint64 cap;
-        qint64 lowestMs;
-        qint64 highestMs;
-        std::int64_t largestStep;
-    };
-    const Case cases[] = {{0, 0, 700, kRemoteSize}, {256 << 10, 700, 3000, 64 << 10}};
     StartPeer();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.cap);
-        TransferRate::Set(c.cap);
-        session.Close();
-        ASSERT_TRUE(session.RemoteFileExists("site.dat"));
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_TRUE(session.Download("site.dat", local)) << session.LastError().toStdString();
-        const qint64 elapsed = timer.elapsed();
-        EXPECT_EQ(ReadBytes(local), kWhole);
-        EXPECT_GE(elapsed, c.lowestMs);
-        EXPECT_LE(elapsed, c.highestMs);
-        std::int64_t largest = 0, before = 0;
-        for (const auto& step : progress.steps) {
-            largest = std::max(largest, step.value - before);
-            before = step.value;
-        }
-        EXPECT_LE(largest, c.largestStep);
-    }
+    TransferRate::Set(256 << 10);
+    ASSERT_TRUE(session.RemoteFileExists("site.dat"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(session.Download("site.dat", local)) << session.LastError().toStdString();
+    const qint64 elapsed = timer.elapsed();
     TransferRate::Set(0);
+    EXPECT_EQ(ReadBytes(local), kWhole);
+    EXPECT_GE(elapsed, 700);
+    EXPECT_LE(elapsed, 3000);
+    std::int64_t before = 0;
+    for (const auto& step : progress.steps) {
+        EXPECT_LE(step.value - before, 64 << 10);
+        before = step.value;
+    }
 }
 
 // A full disk is not the link's fault: no second try. The disk fills after

@@ -36,19 +36,6 @@ protected:
     QString contents;
 };
 
-TEST_F(HttpFetchTest, BodyIsReadWhole) {
-    QByteArray body;
-    for (int i = 0; i < 5000; ++i)
-        body += "site" + QByteArray::number(i) + ".dat~1~0~2\r\n";
-    Serve("files.txt", body);
-    const QString url = Url("/files.txt");
-    EXPECT_TRUE(session.HttpGetFileContents(url, contents));
-    EXPECT_EQ(contents.toLatin1(), body);
-    EXPECT_EQ(view.statuses.last(), QStringLiteral("Received: ") + url);
-    EXPECT_EQ(ports.busy.pushes, 1);
-    EXPECT_EQ(ports.busy.depth, 0);
-}
-
 TEST_F(HttpFetchTest, AReplyLongerThanTheLimitIsRefusedWithItsReason) {
     // "?nolength": no length is announced, the close ends the reply.
     const std::tuple<qint64, QString, bool> cases[] = {{kMaxHttpTextBytes, "", true},

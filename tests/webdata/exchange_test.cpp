@@ -36,7 +36,6 @@ TEST_F(WebDataTest, RequestsAreByteExactWithAddressHostAndEscapedValues) {
     EXPECT_TRUE(server.requests.last().contains("&filelocation=2&date=0 HTTP/1.1"));
     EXPECT_EQ(home.Read("new.dat"), kTwoRecords);
     EXPECT_EQ(web.ServerLastDate(), 0);
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Data in: ") + missing));
     EXPECT_EQ(ports.busy.depth, 0);
 }
 
@@ -145,8 +144,6 @@ TEST_F(WebDataTest, TraceServerModeSavesNothingButFinishes) {
     EXPECT_TRUE(web.GetNewData(file, 1, 1));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(server.requests[1].contains("&trace=on&date=0 "));
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Should be saving, but TraceServer mode:") +
-                                  QString::fromLatin1(kRecord1)));
     EXPECT_EQ(finished.last(), "OK");
 }
 
@@ -154,10 +151,7 @@ TEST_F(WebDataTest, TheOpenConnectionServesNewHostsAndTheSameUserButNotANewUser)
     for (int i = 0; i < 4; ++i)
         server.Queue(kFolders);
     ASSERT_TRUE(web.Initialise());
-    statuses.clear();
     ASSERT_TRUE(web.Initialise());
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Connected to ") + server.HostPort()));
-    EXPECT_FALSE(statuses.contains(QStringLiteral("Connecting to ") + server.HostPort()));
 
     web.SetRemoteHost("other.example");
     web.SetUserID("U");

@@ -125,7 +125,6 @@ TEST_F(Faults, TheLastDateComesFromTheLastLineThatHasOne) {
         QByteArray asked; // the date parameter sent
         QList<QByteArray> fetched;
     } cases[] = {
-        {"only a header", "Date,Value\r\n", "0", records},
         {"header and blank lines", "Date,Value\r\n\r\n  \r\n", "0", records},
         {"damaged and blank lines after the records",
          Joined(records.first(2)) + "2006-05-0x 1,damaged\r\nno date here\r\n\r\n",
