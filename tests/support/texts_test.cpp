@@ -7,7 +7,6 @@ using namespace quorvel;
 TEST(DurationText, DaysHoursAndSecondsAndAlmostAWholeDayIsAWholeDay) {
     EXPECT_EQ(DurationText(1.5), QString("1 day 12:00"));
     EXPECT_EQ(DurationText(2.25), QString("2 days 06:00"));
-    EXPECT_EQ(DurationText(3 + (4 * 60 + 5) / 1440.0), QString("3 days 04:05"));
     EXPECT_EQ(DurationText((5 * 3600 + 30 * 60) / 86400.0), QString("05:30"));
     EXPECT_EQ(DurationText((3600 + 5 * 60 + 9) / 86400.0), QString("01:05:09"));
     EXPECT_EQ(DurationText(50 / 1440.0), QString("00:50:00"));

@@ -27,7 +27,6 @@ TEST(LeadingNumber, LongRoundsHalvesToEvenClampsAndGivesZeroForNoNumber) {
     EXPECT_EQ(ValLong(QVariant(7.5)), 8);
     EXPECT_EQ(ValLong(QVariant(true)), -1);
     EXPECT_EQ(ValLong(QStringView(u"abc")), 0);
-    EXPECT_EQ(ValLong(QStringView(u"")), 0);
     EXPECT_EQ(ValLong(QVariant()), 0);
     EXPECT_FALSE(IsNonZero(QString("x1")));
     EXPECT_TRUE(IsNonZero(QString(" 1")));

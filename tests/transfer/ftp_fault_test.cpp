@@ -69,18 +69,14 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 const auto kByName = [](const auto& info) { return std::string(info.param.name); };
 
-std::string Join(std::initializer_list<std::string> parts) {
+std::string Join(const std::vector<std::string>& parts) {
     std::string joined;
     for (const std::string& part : parts)
         joined += (joined.empty() ? "" : " | ") + part;
     return joined;
 }
-
 std::string Times(int count, const std::string& part) {
-    std::string joined = part;
-    for (int i = 1; i < count; ++i)
-        joined += " | " + part;
-    return joined;
+    return Join(std::vector<std::string>(count, part));
 }
 
 class FtpFaultFixture : public testing::FtpTest {

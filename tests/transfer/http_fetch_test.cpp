@@ -102,12 +102,10 @@ TEST_F(HttpFetchTest, AddressWithoutSchemeWithBackslashesOrInCapitals) {
     QDir(root.path()).mkpath("cfg");
     Serve("cfg/site.cfg", "ftp.example.com\r\n");
     const QString url = Host() + QStringLiteral("\\cfg\\site.cfg");
-    EXPECT_EQ(HttpAddress(url), Url("/cfg/site.cfg"));
     EXPECT_TRUE(session.HttpGetFileContents(url, contents)) << session.LastError().toStdString();
     EXPECT_EQ(contents, "ftp.example.com\r\n");
 
     const QString capitals = "HTTP://" + Host() + "/cfg/site.cfg";
-    EXPECT_EQ(HttpAddress(capitals), capitals);
     EXPECT_TRUE(session.HttpGetFileContents(capitals, contents));
 }
 

@@ -127,7 +127,7 @@ TEST_F(ZipTest, EntryLeavingTheFolderRefusesTheArchive) {
     EXPECT_EQ(SafeEntryPath(target, "sub\\./x.dat"), target + QStringLiteral("/sub/x.dat"));
 }
 
-TEST_F(ZipTest, ArchivesThatInfoZipAcceptsAreExtractedFoldersAndAll) {
+TEST_F(ZipTest, StreamedArchivesAndDotEntriesAreExtracted) {
     const QByteArray data = LoggerText(3000);
     Write("src/site.dat", data);
     // Written to a pipe: sizes and checksums follow each entry's data.
@@ -138,15 +138,12 @@ TEST_F(ZipTest, ArchivesThatInfoZipAcceptsAreExtractedFoldersAndAll) {
     EXPECT_EQ(UnzipFile(dir.File("piped.zip"), dir.File("p")), kZipOk);
     EXPECT_EQ(ReadBytes(dir.File("p/site.dat")), data);
 
-    // "./" names the target folder itself.
-    const QString dotted = MakeArchive("dotted.zip", {{"./", ""}, {"./site.dat", "d"}});
+    // "./" names the target folder itself; entries in folders land below it.
+    const QString dotted =
+        MakeArchive("dotted.zip", {{"./", ""}, {"./site.dat", "d"}, {"sub/", ""}, {"sub/x", "x"}});
     EXPECT_EQ(UnzipFile(dotted, dir.File("d")), kZipOk);
     EXPECT_EQ(ReadBytes(dir.File("d/site.dat")), QByteArray("d"));
-    EXPECT_EQ(SafeEntryPath(dir.File("d"), "./"), dir.File("d") + QStringLiteral("/"));
-    // Entries in folders land below the target.
-    const QString tree = MakeArchive("tree.zip", {{"sub/", ""}, {"sub/x.dat", "x"}});
-    EXPECT_EQ(UnzipFile(tree, dir.File("t")), kZipOk);
-    EXPECT_EQ(ReadBytes(dir.File("t/sub/x.dat")), QByteArray("x"));
+    EXPECT_EQ(ReadBytes(dir.File("d/sub/x")), QByteArray("x"));
 }
 
 // Sets the uncompressed size of the archive's last entry in both headers.

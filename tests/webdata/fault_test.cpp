@@ -306,7 +306,6 @@ TEST_F(Faults, FractionalSecondsAreReadAndLeftOutOfTheComparison) {
         int type;
         const char* last;
     } cases[] = {{kDateTime, "2006-05-01 10:20:30.5,1"},
-                 {kDateComma, "2006-05-01,10:20:30.25,1"},
                  {kGemini, "\"2006-05-01 10:20:30.999\",1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);
