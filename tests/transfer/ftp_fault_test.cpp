@@ -59,14 +59,7 @@ struct FaultCase {
     // success, the old copy after a failure.
     QByteArray localAfter = {};
 };
-// Test names and failure messages show a case's name, not its bytes.
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+// Test names show a case's name.
 const auto kByName = [](const auto& info) { return std::string(info.param.name); };
 
 std::string Join(const std::vector<std::string>& parts) {
@@ -267,7 +260,6 @@ TEST_P(FtpKeptPartialTest, DownloadEndsWholeAndNeverSpliced) {
     ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
     ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addDays(-c.ageDays),
                                  QFileDevice::FileModificationTime));
-    aged.close();
     StartPeer();
     ASSERT_TRUE(session.Download("site.dat", local)) << session.LastError().toStdString();
     EXPECT_EQ(ReadBytes(local), kWhole);

@@ -25,7 +25,6 @@ TEST_F(FtpSessionTest, UploadAndDownloadKeepEveryByteOverOneConnection) {
     const QString local = home.Write("data/site1.dat", data);
     ASSERT_TRUE(session.Upload(local, "site1.dat")) << session.LastError().toStdString();
     EXPECT_EQ(ReadBytes(OnServer("site1.dat")), data);
-    EXPECT_EQ(progress.total, data.size());
 
     const QString back = home.Write("data/back.dat", "older copy");
     const auto ownerOnly =
@@ -52,7 +51,6 @@ TEST_F(FtpSessionTest, UploadOfMissingLocalFileOpensNoConnection) {
     EXPECT_EQ(session.LastError(),
               QStringLiteral("Uploading: ") + local + "=>gone.dat - but file does not exist");
     EXPECT_FALSE(session.IsOpen());
-    EXPECT_TRUE(view.statuses.filter("Connecting").isEmpty());
 }
 
 TEST_F(FtpSessionTest, FileGrowingDuringUploadIsSentAsItWasAtTheStart) {

@@ -25,7 +25,6 @@ using testing::ReadBytes;
 
 class ZipTest : public ::testing::Test {
 protected:
-    QString Write(const QString& name, const QByteArray& bytes) { return dir.Write(name, bytes); }
     // An archive holding the given entries, made without our packer.
     QString MakeArchive(const QString& name, const QList<QPair<QByteArray, QByteArray>>& entries) {
         const QString path = dir.File(name);
@@ -66,25 +65,25 @@ TEST(ZipNames, FollowTheDescribedExamples) {
 
 TEST_F(ZipTest, FileTravelsThroughAnArchiveUnchanged) {
     const QByteArray data = LoggerText(20000);
-    const QString local = Write("site1.dat", data);
+    const QString local = dir.Write("site1.dat", data);
     const ZipStepResult zipped = ZipForUpload(local, &progress);
     EXPECT_EQ(zipped.code, kZipOk);
     EXPECT_EQ(zipped.zipFile, dir.File("site1_dat.zip"));
     ASSERT_FALSE(progress.steps.empty());
     EXPECT_EQ(progress.steps.back().value, 100);
 
-    Write("site1.dat", "stale local copy");
+    dir.Write("site1.dat", "stale local copy");
     EXPECT_EQ(UnzipAfterDownload(zipped.zipFile, &progress), kZipOk);
     EXPECT_EQ(ReadBytes(local), data);
     EXPECT_EQ(progress.steps.back().value, 100);
 }
 
 TEST_F(ZipTest, PatternPacksEveryMatchingFileButTheArchive) {
-    Write("a.dat", "alpha");
-    Write("b.dat", "beta");
-    Write("c.txt", "gamma");
+    dir.Write("a.dat", "alpha");
+    dir.Write("b.dat", "beta");
+    dir.Write("c.txt", "gamma");
     const QString pattern = dir.File("*.*");
-    Write("AllFiles_AllFiles.zip", "older archive");
+    dir.Write("AllFiles_AllFiles.zip", "older archive");
     EXPECT_EQ(ZipForUpload(pattern, nullptr).code, kZipOk);
     EXPECT_EQ(ZipFiles({dir.File("*.dat")}, dir.File("dat.zip")), kZipOk);
 
@@ -99,14 +98,14 @@ TEST_F(ZipTest, PatternPacksEveryMatchingFileButTheArchive) {
 
 TEST_F(ZipTest, MissingCorruptOrDamagedArchivesGiveErrorCodesAndLeaveTheOlderCopy) {
     EXPECT_EQ(UnzipFile(dir.File("none.zip"), dir.Path()), kZipNotFound);
-    const QString junk = Write("junk.zip", QByteArray(4096, 'x'));
+    const QString junk = dir.Write("junk.zip", QByteArray(4096, 'x'));
     EXPECT_EQ(UnzipFile(junk, dir.Path()), kZipCorrupt);
-    const QString old = Write("out/site.dat", "older copy");
+    const QString old = dir.Write("out/site.dat", "older copy");
     const QString archive = dir.File("site_dat.zip");
-    ASSERT_EQ(ZipFiles({Write("site.dat", LoggerText(5000))}, archive), kZipOk);
+    ASSERT_EQ(ZipFiles({dir.Write("site.dat", LoggerText(5000))}, archive), kZipOk);
     QByteArray bytes = ReadBytes(archive);
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
-    Write("site_dat.zip", bytes);
+    dir.Write("site_dat.zip", bytes);
 
     const int code = UnzipFile(archive, dir.File("out"));
     EXPECT_TRUE(IsZipError(code)) << code;
@@ -129,7 +128,7 @@ TEST_F(ZipTest, EntryLeavingTheFolderRefusesTheArchive) {
 
 TEST_F(ZipTest, StreamedArchivesAndDotEntriesAreExtracted) {
     const QByteArray data = LoggerText(3000);
-    Write("src/site.dat", data);
+    dir.Write("src/site.dat", data);
     // Written to a pipe: sizes and checksums follow each entry's data.
     QProcess zip;
     zip.setWorkingDirectory(dir.File("src"));
@@ -156,11 +155,11 @@ void ClaimSize(QByteArray& archive, quint32 size) {
 }
 
 TEST_F(ZipTest, EntryLongerThanItsHeaderSaysIsRefusedAtThatSize) {
-    const QString old = Write("out/bomb.dat", "older copy");
+    const QString old = dir.Write("out/bomb.dat", "older copy");
     QByteArray bytes =
         ReadBytes(MakeArchive("bomb.zip", {{"bomb.dat", QByteArray(10 << 20, '\0')}}));
     ClaimSize(bytes, 1000);
-    const QString archive = Write("bomb.zip", bytes);
+    const QString archive = dir.Write("bomb.zip", bytes);
     EXPECT_EQ(UnzipFile(archive, dir.File("out")), kZipCorruptEntry);
     EXPECT_EQ(ReadBytes(old), QByteArray("older copy"));
     EXPECT_EQ(QDir(dir.File("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"bomb.dat"});
@@ -170,7 +169,7 @@ TEST_F(ZipTest, ArchiveLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten) {
     QByteArray bytes =
         ReadBytes(MakeArchive("huge.zip", {{"a.dat", "a"}, {"huge.dat", LoggerText(10)}}));
     ClaimSize(bytes, 0xFFFFFFF0u); // close to 4 GiB; the first entry is honest
-    const QString archive = Write("huge.zip", bytes);
+    const QString archive = dir.Write("huge.zip", bytes);
 
     testing::FullDisk disk(8 << 20);
     const QString old = disk.Write("a.dat", "older a");

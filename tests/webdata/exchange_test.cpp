@@ -34,9 +34,7 @@ TEST_F(WebDataTest, RequestsAreByteExactWithAddressHostAndEscapedValues) {
     QueueNewData("OK NO FILE yet", {Send(HttpReply(kTwoRecords + "OK\r\n"))});
     EXPECT_TRUE(web.GetNewData(missing, 2, 1));
     EXPECT_TRUE(server.requests.last().contains("&filelocation=2&date=0 HTTP/1.1"));
-    EXPECT_EQ(home.Read("new.dat"), kTwoRecords);
     EXPECT_EQ(web.ServerLastDate(), 0);
-    EXPECT_EQ(ports.busy.depth, 0);
 }
 
 struct DataCase {

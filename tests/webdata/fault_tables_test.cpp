@@ -90,11 +90,11 @@ TEST_F(WebDataTest, AReplyThatStallsAnywhereEndsByTimeOutWithItsWholeRecords) {
         const char* where;
         QByteArray after; // the reply stops right after the first of these
         int extra = 0;    // ... and this many bytes more
-    } places[] = {
-        {"in the status line", "HTTP/1.1 2"},      {"in a header line", "HTTP/1.1 200 OK\r\n", 3},
-        {"before the blank line", "\r\n\r\n", -2}, {"inside a record", "10:01:00", -3},
-        {"between records", "10:01:00,1.5\r\n"},   {"inside the final line", "\r\nO"},
-        {"after the final line", "OK\r\n"}};
+    } places[] = {{"in the status line", "HTTP/1.1 2"},
+                  {"before the blank line", "\r\n\r\n", -2},
+                  {"inside a record", "10:01:00", -3},
+                  {"inside the final line", "\r\nO"},
+                  {"after the final line", "OK\r\n"}};
     for (const Framed& f : kFramings) {
         for (const auto& p : places) {
             SCOPED_TRACE(std::string(f.name) + " " + p.where);

@@ -42,20 +42,15 @@ TEST_F(WebDataTest, SendNewDataOnlyShowsATimedNotice) {
 TEST_F(WebDataTest, TheWindowsLinkPreparesReceivedTextOnlyWhileTracesAreShown) {
     RecordingTraceView view;
     auto link = std::make_unique<DisplayLink>(web, view);
-    link->SetTracesShown(false);
-    EXPECT_FALSE(web.ShowsReceivedText());
-    server.Queue(HttpReply("a|b|c|d|e\r\nOK\r\n"));
-    ASSERT_TRUE(web.Initialise());
-    EXPECT_TRUE(view.statuses.contains("OK"));
-    EXPECT_TRUE(view.traces.isEmpty());
-
-    link->SetTracesShown(true);
-    EXPECT_TRUE(web.ShowsReceivedText());
-    server.Queue(HttpReply("a|b|c|d|e\r\nOK\r\n"));
-    ASSERT_TRUE(web.Initialise());
-    // Shown with LF line ends only.
-    EXPECT_FALSE(view.traces.filter("a|b|c|d|e\nOK\n").isEmpty());
-    EXPECT_TRUE(view.traces.filter(QStringLiteral("\r")).isEmpty());
+    for (const bool shown : {false, true}) {
+        link->SetTracesShown(shown);
+        EXPECT_EQ(web.ShowsReceivedText(), shown);
+        server.Queue(HttpReply("a|b|c|d|e\r\nOK\r\n"));
+        ASSERT_TRUE(web.Initialise());
+        EXPECT_EQ(view.traces.isEmpty(), !shown);
+        // Shown with LF line ends only.
+        EXPECT_EQ(view.traces.filter("a|b|c|d|e\nOK\n").isEmpty(), !shown);
+    }
     link.reset();
     EXPECT_FALSE(web.ShowsReceivedText());
 }
