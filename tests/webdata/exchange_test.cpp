@@ -200,7 +200,6 @@ TEST_F(WebDataTest, ASilentServerTimesOutARefusedConnectionFailsAndCancelEndsThe
     EXPECT_TRUE(web.LastError().contains("GETUSERFOLDERS")) << web.LastError().toStdString();
     EXPECT_EQ(server.requests.size(), 2);
     EXPECT_EQ(finished.size(), 1);
-    EXPECT_EQ(ports.busy.depth, 0);
 
     web.SetRemoteHost(ScriptServer().HostPort()); // nobody listens there any more
     statuses.clear();

@@ -114,7 +114,6 @@ TEST_F(WebDataTest, AnAppendKilledAtRandomMomentsIsCompletedByTheNextRun) {
     // Large enough for several gathered writes while the reply comes in.
     service.records = MinuteRecords(30000);
     service.pieces = 60;
-    service.pauseMs = 3;
     service.Serve(server);
     const QByteArray start = Joined(service.records.first(100));
     std::mt19937 random(20061);

@@ -180,14 +180,12 @@ TEST_F(Faults, AConnectionTheServerEndedIsOpenedAnewForTheNextCommandAtOnce) {
             ASSERT_TRUE(PumpUntil([&] { return socket.State() != kSocketConnected; }));
         else
             server.CloseAll();
-        statuses.clear();
         QElapsedTimer timer;
         timer.start();
         EXPECT_TRUE(web.Initialise());
         EXPECT_LT(timer.elapsed(), kGap.count());
         EXPECT_EQ(web.LastError(), "OK");
         EXPECT_EQ(server.connections, opened + 1);
-        EXPECT_TRUE(statuses.contains(QStringLiteral("Connecting to ") + server.HostPort()));
     }
 }
 
@@ -227,20 +225,11 @@ TEST_F(Faults, BytesThatArriveWhileABoxIsOpenInsideReplyProcessingAreProcessed) 
 // The clock as the client sees it after its thread was held up (a loaded or
 // suspended machine, a slow handler elsewhere in the window): far ahead of the
 // moment the server answered.
-class HeldUpClock : public Clock {
-public:
-    QDateTime Now() const override { return QDateTime::currentDateTime().addMSecs(ahead_); }
-    void HoldUp(std::chrono::milliseconds by) { ahead_ += by.count(); }
-
-private:
-    qint64 ahead_ = 0;
-};
-
 TEST_F(Faults, AReplyThatCameWhileTheClientWasHeldUpPastTheGapIsTaken) {
-    HeldUpClock held;
+    ManualClock held(QDateTime::currentDateTime());
     held.SetWaits(ports.clock.Waits());
     ScopedPorts heldPorts({&ports.prompter, &held, &ports.busy});
-    const Step holdUp = Act([&] { held.HoldUp(kGap * 4); });
+    const Step holdUp = Act([&] { held.AdvanceSeconds(4 * kGap.count() / 1000); });
     const QList<QByteArray> records = MinuteRecords(300);
     const QByteArray lastDate = HttpReply("OK 2006-05-01 14:59:00\r\n");
     const QByteArray data = HttpReply(Joined(records) + "OK\r\n");

@@ -16,11 +16,6 @@ protected:
     }
 };
 
-void ExpectSame(DateValue actual, DateValue expected) {
-    EXPECT_NEAR(actual, expected, 1e-8)
-        << FormatDateIso(actual).toStdString() << " vs " << FormatDateIso(expected).toStdString();
-}
-
 TEST_F(Layouts, EveryLayoutReadsTheDateOfAFilesLastLine) {
     const QString dayMonth =
         SystemDateOrder() == NumericDateOrder::DayFirst ? "01/05/2006" : "05/01/2006";
@@ -103,7 +98,7 @@ TEST_F(Layouts, OnlyAnHour24TimeIsAWholeDayAndUnreadableTextsAreLogged) {
                  {MyTimeValue, "later", 0},
                  {MyDateValue, "someday", 0}};
     for (const auto& c : cases)
-        ExpectSame(c.read(QString::fromLatin1(c.text)), c.value);
+        EXPECT_NEAR(c.read(QString::fromLatin1(c.text)), c.value, 1e-8) << c.text;
     EXPECT_TRUE(LogBytes().contains(":Time error: later"));
     EXPECT_TRUE(LogBytes().contains(":Date error:someday"));
 }
