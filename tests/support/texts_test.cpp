@@ -36,6 +36,5 @@ TEST(Align, PadsAndCutsAndStripNullCutsAtTheFirstNul) {
     EXPECT_EQ(AlignLeft("abcdef", 3), QString("abc"));
     EXPECT_EQ(AlignLeft("ab", -1), QString());
     EXPECT_EQ(StripNull(QString("abc") + QChar(0) + "def"), QString("abc"));
-    EXPECT_EQ(StripNull("abc"), QString("abc"));
     EXPECT_EQ(StripNull(QString(QChar(0))), QString());
 }

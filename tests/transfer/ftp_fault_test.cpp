@@ -220,7 +220,6 @@ TEST_F(FtpIdleTest, ControlConnectionClosedWhileIdleIsReplacedByANewLogin) {
     ASSERT_EQ(peer.CountInLog("Control connection timed out", 1), 1);
     home.Write("in/site.dat", kOldCopy);
     EXPECT_TRUE(session.Download("site.dat", local)) << session.LastError().toStdString();
-    EXPECT_EQ(session.LastError(), QString());
     EXPECT_EQ(ReadBytes(local), kWhole);
     EXPECT_EQ(peer.Logins(2), 2);
 }

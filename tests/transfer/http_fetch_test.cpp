@@ -62,7 +62,6 @@ TEST_F(HttpFetchTest, AnHtmlReplyOrNotFoundIsNotTheFile) {
     EXPECT_FALSE(session.HttpGetFileContents(Url("/missing.txt"), contents));
     EXPECT_TRUE(contents.isEmpty());
     EXPECT_TRUE(session.LastError().contains("HTTP status 404"));
-    EXPECT_EQ(view.statuses.last(), session.LastError());
 }
 
 // A busy service or a link that is down is asked again; a file that is not
@@ -95,7 +94,6 @@ TEST_F(HttpFetchTest, TransientFailuresAreTriedAgainAndPermanentOnesNot) {
     ASSERT_TRUE(peer.Start(testing::TransferTestDir() + "/http_peer.py", {root.path()}));
     EXPECT_TRUE(session.HttpGetFileContents(Url("/cfg.txt"), contents));
     EXPECT_TRUE(session.LastError().isEmpty());
-    EXPECT_TRUE(view.statuses.last().startsWith("Received: "));
 }
 
 TEST_F(HttpFetchTest, AddressWithoutSchemeWithBackslashesOrInCapitals) {

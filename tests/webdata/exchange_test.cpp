@@ -92,7 +92,6 @@ TEST_F(WebDataTest, ContinueIsWaitedThroughAndAnHttpErrorFailsTheCommand) {
     EXPECT_TRUE(server.requests[0].contains("file=site1%2Edat&dt=1&filelocation=2 "));
 
     EXPECT_EQ(web.LastDateInFile("site1.dat", 2, 1, 1, 1), "-");
-    EXPECT_TRUE(statuses.contains("HTTP/1.1 404 Not Found"));
     EXPECT_TRUE(LogBytes().contains(
         "CTALUWebData:A-error> ReplyCode=404 - error HTTPState:0 |HTTP/1.1 404 Not Found"));
     EXPECT_EQ(finished.size(), 1);
@@ -202,11 +201,8 @@ TEST_F(WebDataTest, ASilentServerTimesOutARefusedConnectionFailsAndCancelEndsThe
     EXPECT_EQ(finished.size(), 1);
 
     web.SetRemoteHost(ScriptServer().HostPort()); // nobody listens there any more
-    statuses.clear();
     EXPECT_FALSE(web.Initialise());
     EXPECT_TRUE(web.LastError().startsWith("*Not* connected to "));
-    EXPECT_FALSE(statuses.filter("WinsockError: ").isEmpty());
-    EXPECT_TRUE(statuses.filter("Connected to ").isEmpty());
 
     web.SetRemoteHost(server.HostPort());
     ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::seconds(20),

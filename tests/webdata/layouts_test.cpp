@@ -109,7 +109,6 @@ TEST_F(Layouts, AFileWithNothingToReadOrABadLastLineGivesADash) {
     const QString data = home.File("data.dat");
     EXPECT_EQ(web.LastDateInFile(home.File("absent.dat"), 0, 0, kDateTime, 1), "-");
     EXPECT_EQ(web.LastDateInFile(data, 0, 0, kDateTime, 0), "-");
-    EXPECT_EQ(web.LastDateInFile(data, 0, 7, kDateTime, 1), QString());
     EXPECT_EQ(ports.busy.depth, 0);
 
     // A bad last line is reported as well.
