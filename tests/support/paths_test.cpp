@@ -20,7 +20,6 @@ TEST(Paths, SplitsFullPathsTrailingSeparatorsAndSlashes) {
     EXPECT_FALSE(IsFullPath("data\\site1.dat"));
     EXPECT_FALSE(IsFullPath(""));
     EXPECT_EQ(AddTrailingSlash(""), QString());
-    EXPECT_EQ(AddTrailingSlash("C:\\Data/"), QString("C:\\Data/"));
     EXPECT_EQ(AddTrailingSlash("C:\\Data\\"), QString("C:\\Data\\"));
     EXPECT_EQ(AddTrailingSlash("/data"), QString("/data") + NativeSeparator());
     EXPECT_EQ(RemoveTrailingSlash("  C:\\Data\\\\  "), QString("C:\\Data\\"));

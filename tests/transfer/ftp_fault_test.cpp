@@ -93,7 +93,6 @@ protected:
         }
         return false;
     }
-    std::string Commands(int expected) { return peer.Commands(expected).join(" | ").toStdString(); }
     static void ExpectError(const QString& actual, const std::string& expected) {
         const std::string text = actual.toStdString();
         if (!expected.empty() && expected.front() == '^') {
@@ -118,7 +117,7 @@ TEST_P(FtpFaultTest, Case) {
     EXPECT_EQ(ok, c.ok);
     const auto expected =
         static_cast<int>(std::count(c.commands.begin(), c.commands.end(), '|')) + 1;
-    EXPECT_EQ(Commands(expected), c.commands);
+    EXPECT_EQ(peer.Commands(expected).join(" | ").toStdString(), c.commands);
     ExpectError(session.LastError(), c.error);
     if (c.op == Op::Download) {
         EXPECT_EQ(ReadBytes(local), !c.localAfter.isEmpty() ? c.localAfter

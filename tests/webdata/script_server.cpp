@@ -58,8 +58,6 @@ ScriptServer::ScriptServer() {
     server_.listen(QHostAddress::LocalHost, 0);
 }
 
-ScriptServer::~ScriptServer() = default;
-
 void ScriptServer::TakeRequests(const std::shared_ptr<Connection>& c) {
     c->received += c->socket->readAll();
     for (qsizetype end; (end = c->received.indexOf("\r\n\r\n")) >= 0;) {

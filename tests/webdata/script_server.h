@@ -41,7 +41,6 @@ Reply SplitAt(const QByteArray& bytes, const QList<qsizetype>& offsets, int paus
 class ScriptServer : public QObject {
 public:
     ScriptServer();
-    ~ScriptServer() override;
     QString HostPort() const { return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort()); }
     void Queue(const Reply& reply) { replies.push_back(reply); }
     void Queue(const QByteArray& bytes) { Queue(Reply{Send(bytes)}); }
