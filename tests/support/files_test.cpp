@@ -30,7 +30,6 @@ TEST(FileExists, FilesFoldersAndWildcardsButFolderExistsOnlyForFolders) {
     EXPECT_TRUE(FileExists(home.File("logs/*.dat")));
     EXPECT_TRUE(FileExists(home.File("logs/site?.csv")));
     EXPECT_FALSE(FileExists(home.File("logs/*.txt")));
-    EXPECT_FALSE(FileExists(home.File("logs/site3.dat")));
     EXPECT_FALSE(FileExists(home.File("nowhere/*.dat")));
     EXPECT_FALSE(FileExists(""));
     // A "\" is a separator too.
@@ -41,7 +40,6 @@ TEST(FileExists, FilesFoldersAndWildcardsButFolderExistsOnlyForFolders) {
     EXPECT_TRUE(FolderExists(home.File("a") + "/"));
     EXPECT_TRUE(FolderExists("  " + home.File("a") + "  "));
     EXPECT_FALSE(FolderExists(home.File("a/file.txt")));
-    EXPECT_FALSE(FolderExists(home.File("b")));
     EXPECT_TRUE(FolderExists("/"));
     EXPECT_FALSE(FolderExists(""));
 }

@@ -26,7 +26,6 @@ TEST(ProgramLog, OneStampedLinePerCallAndTheFileIsNotHeldOpen) {
     WriteLogFile("third");
     EXPECT_EQ(home.Read(QFileInfo(ProgramHome::LogFile()).fileName()),
               QByteArray("2024-11-01 09:05:07:second\r\n2024-11-01 09:05:07:third\r\n"));
-    EXPECT_TRUE(ProgramHome::LogFile().endsWith(ProgramHome::ProgramName() + ".log"));
 }
 
 TEST(ProgramLog, AnUnwritableLogIsReportedAndTheCallerGoesOn) {

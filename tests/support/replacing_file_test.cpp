@@ -99,11 +99,9 @@ TEST(ReplacingFile, UnfinishedWriteLeavesTheOldFileAndNoTemporaryFile) {
 TEST(ReplacingFile, MissingFolderIsNamedInTheError) {
     TempHome home;
     const QString path = home.File("no/such/folder/s.ini");
-    const auto error = ReplaceFileContents(path, "x");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->startsWith(QStringLiteral("Could not write ") + path + QStringLiteral(": ")))
-        << error->toStdString();
-    EXPECT_GT(error->size(), QStringLiteral("Could not write : ").size() + path.size());
+    const QString error = ReplaceFileContents(path, "x").value_or(QString());
+    EXPECT_TRUE(error.startsWith("Could not write " + path + ": ")) << error.toStdString();
+    EXPECT_GT(error.size(), QStringLiteral("Could not write : ").size() + path.size()); // a reason
 }
 
 } // namespace

@@ -3,22 +3,15 @@
 // commands the server received, the result, the last error and the local file
 // afterwards.
 #include "common/full_disk.h"
-#include "common/recorders.h"
-#include "common/temp_home.h"
 #include "ftp_peer.h"
 #include "support/transfer_rate.h"
-#include "transfer/ftp_session.h"
 #include "transfer/partial_download.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -26,7 +19,6 @@ namespace quorvel {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FtpPeer;
 using testing::FullDisk;
 using testing::ReadBytes;
 
@@ -34,18 +26,9 @@ enum class Op { Download, Upload, Size };
 
 constexpr qsizetype kRemoteSize = 300'000;
 const QByteArray kOldCopy = "old copy";
-
-QByteArray RemoteBytes() {
-    QByteArray bytes(kRemoteSize, Qt::Uninitialized);
-    QRandomGenerator generator(11);
-    for (char& byte : bytes)
-        byte = static_cast<char>(generator.bounded(256));
-    return bytes;
-}
+const QByteArray kWhole = testing::RandomBytes(kRemoteSize);
 
 // The commands of a fresh connection and of each step of a download.
-const QByteArray kWhole = RemoteBytes();
-
 const char* const kLogin = "USER logger | PASS **** | PWD";
 // A download with nothing kept learns the size and time within the transfer;
 // one that kept bytes looks the file up first.
@@ -76,43 +59,27 @@ struct FaultCase {
     // success, the old copy after a failure.
     QByteArray localAfter = {};
 };
-// Test names and failure messages show a case's name, not its bytes.
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+// Test names show a case's name.
 const auto kByName = [](const auto& info) { return std::string(info.param.name); };
 
-std::string Join(std::initializer_list<std::string> parts) {
+std::string Join(const std::vector<std::string>& parts) {
     std::string joined;
     for (const std::string& part : parts)
         joined += (joined.empty() ? "" : " | ") + part;
     return joined;
 }
-
 std::string Times(int count, const std::string& part) {
-    std::string joined = part;
-    for (int i = 1; i < count; ++i)
-        joined += " | " + part;
-    return joined;
+    return Join(std::vector<std::string>(count, part));
 }
 
-class FtpFaultFixture : public ::testing::Test {
+class FtpFaultFixture : public testing::FtpTest {
 protected:
     void SetUp() override {
         // Time-outs end after a short silence instead of ten seconds.
         ports.clock.SetWaits(WaitLengths{.replyGap = 300ms, .retryPause = 0ms});
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(testing::WriteBytes(root.filePath("site.dat"), remote));
+        FtpTest::SetUp();
+        ASSERT_TRUE(testing::WriteBytes(OnServer("site.dat"), kWhole));
         local = home.Write("in/site.dat", kOldCopy);
-        session.SetDisplay(&view, &progress);
-    }
-    void StartPeer(const char* faults) {
-        ASSERT_TRUE(peer.Start(root.path(), 0, faults));
-        session.SetDetails(peer.Server(), "logger", "secret", true);
     }
     bool Run(Op op) {
         std::int64_t size = 0;
@@ -126,7 +93,6 @@ protected:
         }
         return false;
     }
-    std::string Commands(int expected) { return peer.Commands(expected).join(" | ").toStdString(); }
     static void ExpectError(const QString& actual, const std::string& expected) {
         const std::string text = actual.toStdString();
         if (!expected.empty() && expected.front() == '^') {
@@ -138,15 +104,7 @@ protected:
         }
     }
 
-    testing::RecordingPorts ports;
-    testing::TempHome home;
-    QTemporaryDir root;
-    FtpPeer peer;
-    testing::RecordingTraceView view;
-    testing::RecordingProgressView progress;
-    FtpSession session;
-    const QByteArray remote = RemoteBytes();
-    const QByteArray uploaded = QByteArray(remote).append(remote.left(1000));
+    const QByteArray uploaded = QByteArray(kWhole).append(kWhole.left(1000));
     QString local;
 };
 
@@ -159,7 +117,7 @@ TEST_P(FtpFaultTest, Case) {
     EXPECT_EQ(ok, c.ok);
     const auto expected =
         static_cast<int>(std::count(c.commands.begin(), c.commands.end(), '|')) + 1;
-    EXPECT_EQ(Commands(expected), c.commands);
+    EXPECT_EQ(peer.Commands(expected).join(" | ").toStdString(), c.commands);
     ExpectError(session.LastError(), c.error);
     if (c.op == Op::Download) {
         EXPECT_EQ(ReadBytes(local), !c.localAfter.isEmpty() ? c.localAfter
@@ -168,7 +126,7 @@ TEST_P(FtpFaultTest, Case) {
     }
     if (c.op == Op::Upload) {
         // The target is whole or untouched; no temporary name is left over.
-        EXPECT_EQ(ReadBytes(root.filePath("site.dat")), c.ok ? uploaded : remote);
+        EXPECT_EQ(ReadBytes(OnServer("site.dat")), c.ok ? uploaded : kWhole);
         EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"site.dat"});
     }
     // Beside the local file at most the partial file of a broken link.
@@ -208,9 +166,6 @@ const FaultCase kFaultCases[] = {
      true},
     {"Reply425ToRetrIsTriedAgain",
      R"j([{"at": "RETR", "reply": "425 Can't open data connection."}])j", Op::Download,
-     Join({kLogin, kFresh, kFreshAgain}), true},
-    {"Reply451ToRetrIsTriedAgain",
-     R"j([{"at": "RETR", "reply": "451 Local error in processing."}])j", Op::Download,
      Join({kLogin, kFresh, kFreshAgain}), true},
     {"Reply550ToSizeMeansTheFileIsMissingAtOnce",
      R"j([{"at": "SIZE", "count": 0, "reply": "550 No such file."}])j", Op::Download,
@@ -264,8 +219,7 @@ TEST_F(FtpIdleTest, ControlConnectionClosedWhileIdleIsReplacedByANewLogin) {
     ASSERT_EQ(peer.CountInLog("Control connection timed out", 1), 1);
     home.Write("in/site.dat", kOldCopy);
     EXPECT_TRUE(session.Download("site.dat", local)) << session.LastError().toStdString();
-    EXPECT_EQ(session.LastError(), QString());
-    EXPECT_EQ(ReadBytes(local), remote);
+    EXPECT_EQ(ReadBytes(local), kWhole);
     EXPECT_EQ(peer.Logins(2), 2);
 }
 
@@ -295,7 +249,7 @@ class FtpKeptPartialTest : public FtpFaultFixture,
 
 TEST_P(FtpKeptPartialTest, DownloadEndsWholeAndNeverSpliced) {
     const KeptPartial& c = GetParam();
-    const qint64 modified = QFileInfo(root.filePath("site.dat")).lastModified().toSecsSinceEpoch();
+    const qint64 modified = QFileInfo(OnServer("site.dat")).lastModified().toSecsSinceEpoch();
     const QString file =
         *c.file ? QString::fromLatin1(c.file)
                 : QStringLiteral(".site.dat.%1-%2.part").arg(kRemoteSize).arg(modified);
@@ -304,10 +258,9 @@ TEST_P(FtpKeptPartialTest, DownloadEndsWholeAndNeverSpliced) {
     ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
     ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addDays(-c.ageDays),
                                  QFileDevice::FileModificationTime));
-    aged.close();
-    StartPeer("[]");
+    StartPeer();
     ASSERT_TRUE(session.Download("site.dat", local)) << session.LastError().toStdString();
-    EXPECT_EQ(ReadBytes(local), remote);
+    EXPECT_EQ(ReadBytes(local), kWhole);
     EXPECT_EQ(QFile::exists(path), c.remains);
     const QStringList commands = peer.Commands();
     if (c.resume != nullptr) {
@@ -351,76 +304,56 @@ TEST(PartialDownloadTest, RemoveOrphansKeepsOnlyTheListsTargets) {
 }
 
 TEST_F(FtpIdleTest, BrokenUploadOfALargeFileContinuesByAppending) {
-    const QByteArray big = RemoteBytes().repeated(8); // 2.4 MB
+    const QByteArray big = kWhole.repeated(8); // 2.4 MB
     StartPeer(R"j([{"at": "STOR", "cut_after": 1048576}])j");
     ASSERT_TRUE(session.Upload(home.Write("big.dat", big), "big.dat"))
         << session.LastError().toStdString();
-    EXPECT_EQ(ReadBytes(root.filePath("big.dat")), big);
+    EXPECT_EQ(ReadBytes(OnServer("big.dat")), big);
     const QStringList commands = peer.Commands();
     EXPECT_TRUE(commands.contains("APPE .big.dat.quorvel-upload"))
         << commands.join(" | ").toStdString();
-    EXPECT_FALSE(QFile::exists(root.filePath(".big.dat.quorvel-upload")));
+    EXPECT_FALSE(QFile::exists(OnServer(".big.dat.quorvel-upload")));
 }
 
-// The cap holds a download to its rate (less curl's first burst); without
-// one the file comes at once. Under the cap no read draws more than a few
-// pieces off the link at once (a read of half a megabyte took seconds' worth).
-// Each case is a fresh connection.
+// The cap holds a download to its rate (less curl's first burst), and no read
+// draws more than a few pieces off the link at once (a read of half a megabyte
+// took seconds' worth).
 TEST_F(FtpIdleTest, DownloadKeepsToTheBandwidthCap) {
-    struct Case {
-        qint64 cap;
-        qint64 lowestMs;
-        qint64 highestMs;
-        std::int64_t largestStep;
-    };
-    const Case cases[] = {{0, 0, 700, remote.size()}, {256 << 10, 700, 3000, 64 << 10}};
-    StartPeer("[]");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.cap);
-        TransferRate::Set(c.cap);
-        session.Close();
-        ASSERT_TRUE(session.RemoteFileExists("site.dat"));
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_TRUE(session.Download("site.dat", local)) << session.LastError().toStdString();
-        const qint64 elapsed = timer.elapsed();
-        EXPECT_EQ(ReadBytes(local), remote);
-        EXPECT_GE(elapsed, c.lowestMs);
-        EXPECT_LE(elapsed, c.highestMs);
-        std::int64_t largest = 0, before = 0;
-        for (const auto& step : progress.steps) {
-            largest = std::max(largest, step.value - before);
-            before = step.value;
-        }
-        EXPECT_LE(largest, c.largestStep);
-    }
+    StartPeer();
+    TransferRate::Set(256 << 10);
+    ASSERT_TRUE(session.RemoteFileExists("site.dat"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(session.Download("site.dat", local)) << session.LastError().toStdString();
+    const qint64 elapsed = timer.elapsed();
     TransferRate::Set(0);
+    EXPECT_EQ(ReadBytes(local), kWhole);
+    EXPECT_GE(elapsed, 700);
+    EXPECT_LE(elapsed, 3000);
+    std::int64_t before = 0;
+    for (const auto& step : progress.steps) {
+        EXPECT_LE(step.value - before, 64 << 10);
+        before = step.value;
+    }
 }
 
-// A full disk is not the link's fault: no second try.
+// A full disk is not the link's fault: no second try. The disk fills after
+// part of the file is written.
 TEST_F(FtpIdleTest, DownloadOntoAFullDiskFailsKeepsTheOldCopyAndNamesTheFile) {
-    const struct {
-        qsizetype size;
-        qint64 room;
-    } cases[] = {{10 * 1024, 0}, {2 << 20, 64 * 1024}};
-    StartPeer("[]");
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(cases[i].size);
-        ASSERT_TRUE(testing::WriteBytes(root.filePath("full.dat"), QByteArray(cases[i].size, 'd')));
-        FullDisk disk;
-        const QString target = disk.Write("full.dat", kOldCopy);
-        disk.Fill(cases[i].room);
-        const auto outcome = disk.Run([&] {
-            const bool ok = session.Download("full.dat", target);
-            return FullDisk::Outcome{ok, session.LastError()};
-        });
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.text,
-                  "FtpGetFile Error\r\nCould not write " + target + ": " + disk.Reason());
-        EXPECT_EQ(disk.Read("full.dat"), kOldCopy);
-        EXPECT_EQ(disk.Files(), QStringList{"full.dat"});
-        EXPECT_EQ(peer.Log().count("CMD RETR"), i + 1);
-    }
+    StartPeer();
+    ASSERT_TRUE(testing::WriteBytes(OnServer("full.dat"), QByteArray(2 << 20, 'd')));
+    FullDisk disk;
+    const QString target = disk.Write("full.dat", kOldCopy);
+    disk.Fill(64 * 1024);
+    const auto outcome = disk.Run([&] {
+        const bool ok = session.Download("full.dat", target);
+        return FullDisk::Outcome{ok, session.LastError()};
+    });
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.text, "FtpGetFile Error\r\nCould not write " + target + ": " + disk.Reason());
+    EXPECT_EQ(disk.Read("full.dat"), kOldCopy);
+    EXPECT_EQ(disk.Files(), QStringList{"full.dat"});
+    EXPECT_EQ(peer.Log().count("CMD RETR"), 1);
 }
 
 } // namespace

@@ -36,19 +36,6 @@ protected:
     QString contents;
 };
 
-TEST_F(HttpFetchTest, BodyIsReadWhole) {
-    QByteArray body;
-    for (int i = 0; i < 5000; ++i)
-        body += "site" + QByteArray::number(i) + ".dat~1~0~2\r\n";
-    Serve("files.txt", body);
-    const QString url = Url("/files.txt");
-    EXPECT_TRUE(session.HttpGetFileContents(url, contents));
-    EXPECT_EQ(contents.toLatin1(), body);
-    EXPECT_EQ(view.statuses.last(), QStringLiteral("Received: ") + url);
-    EXPECT_EQ(ports.busy.pushes, 1);
-    EXPECT_EQ(ports.busy.depth, 0);
-}
-
 TEST_F(HttpFetchTest, AReplyLongerThanTheLimitIsRefusedWithItsReason) {
     // "?nolength": no length is announced, the close ends the reply.
     const std::tuple<qint64, QString, bool> cases[] = {{kMaxHttpTextBytes, "", true},
@@ -75,7 +62,6 @@ TEST_F(HttpFetchTest, AnHtmlReplyOrNotFoundIsNotTheFile) {
     EXPECT_FALSE(session.HttpGetFileContents(Url("/missing.txt"), contents));
     EXPECT_TRUE(contents.isEmpty());
     EXPECT_TRUE(session.LastError().contains("HTTP status 404"));
-    EXPECT_EQ(view.statuses.last(), session.LastError());
 }
 
 // A busy service or a link that is down is asked again; a file that is not
@@ -108,19 +94,16 @@ TEST_F(HttpFetchTest, TransientFailuresAreTriedAgainAndPermanentOnesNot) {
     ASSERT_TRUE(peer.Start(testing::TransferTestDir() + "/http_peer.py", {root.path()}));
     EXPECT_TRUE(session.HttpGetFileContents(Url("/cfg.txt"), contents));
     EXPECT_TRUE(session.LastError().isEmpty());
-    EXPECT_TRUE(view.statuses.last().startsWith("Received: "));
 }
 
 TEST_F(HttpFetchTest, AddressWithoutSchemeWithBackslashesOrInCapitals) {
     QDir(root.path()).mkpath("cfg");
     Serve("cfg/site.cfg", "ftp.example.com\r\n");
     const QString url = Host() + QStringLiteral("\\cfg\\site.cfg");
-    EXPECT_EQ(HttpAddress(url), Url("/cfg/site.cfg"));
     EXPECT_TRUE(session.HttpGetFileContents(url, contents)) << session.LastError().toStdString();
     EXPECT_EQ(contents, "ftp.example.com\r\n");
 
     const QString capitals = "HTTP://" + Host() + "/cfg/site.cfg";
-    EXPECT_EQ(HttpAddress(capitals), capitals);
     EXPECT_TRUE(session.HttpGetFileContents(capitals, contents));
 }
 

@@ -1,13 +1,9 @@
 // One GetNewData in a process of its own, for the tests that end it from
-// outside (SIGKILL) or let the system stop its writes (a file-size limit).
-//
-// usage: webdata_append_child HOST FILE TYPE [FSIZE [die]]
-//   FSIZE  caps the size of every file the process writes (RLIMIT_FSIZE);
-//   die    leaves SIGXFSZ at its default, so that a write past the cap kills
-//          the process; otherwise the write fails and the object goes on.
-//   FSIZE "destroy" destroys the object at its second received record, as a
-//          program that ends during a reply would, and exits with 3.
-// Exit code 0 when GetNewData returned true, 1 when false.
+// outside (SIGKILL) or let the system stop its writes.
+// usage: webdata_append_child HOST FILE TYPE [FSIZE [die] | destroy]
+//   FSIZE caps every file written; with "die" a write past it kills the process.
+//   "destroy" destroys the object at its second record, exiting with 3, as a
+//   program that ends during a reply would. Exit code 0: GetNewData was true.
 #include "common/recorders.h"
 #include "support/program_home.h"
 #include "webdata/talu_web_data.h"

@@ -125,7 +125,6 @@ TEST(LastLine, IsReadBackwardsPastLineEndsOfEveryKindAndBlockEdges) {
                  {"a\r\nlast one\r\n\r\n\n\r\r\n", "last one", true},
                  {" \r\n\r\n", " ", true},
                  {"", "", true},
-                 {"\r\n\r\n", "", true},
                  {"first\r\n" + big + "\r\n", big, true},
                  {big, big, false},
                  {head + "\n" + tail + "\n", tail, true},

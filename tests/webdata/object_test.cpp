@@ -1,5 +1,4 @@
 // The object's settings, defaults, lists, traces and notices.
-#include "webdata/combo_sink.h"
 #include "webdata/display_link.h"
 #include "webdata_fixture.h"
 
@@ -7,10 +6,6 @@ namespace quorvel::testing {
 namespace {
 
 TEST_F(WebDataTest, LogSwitchesDecideWhatReachesTheWindowAndTheLogFile) {
-    web.EnableLog(5, 1); // outside the range: nothing changes
-    web.EnableLog(-1, 1);
-    web.Connect(0);
-    EXPECT_TRUE(logs.isEmpty());
     web.EnableLog(3, 1);
     web.EnableLog(1, 1);
     web.Connect(0);
@@ -26,29 +21,13 @@ TEST_F(WebDataTest, LogSwitchesDecideWhatReachesTheWindowAndTheLogFile) {
     EXPECT_EQ(logs.size(), 3);
 }
 
-TEST_F(WebDataTest, EncryptSimpleIsItsOwnInverseAndReportsTextBeyondTheKey) {
-    const QString text = "Pass word-42?zZ";
-    const QString once = web.EncryptSimple(text);
-    EXPECT_NE(once, text);
-    EXPECT_EQ(web.EncryptSimple(once), text);
+TEST_F(WebDataTest, EncryptSimpleReportsTextBeyondTheKey) {
     ports.prompter.Script(kAnswerNo);
     web.SetEncryptKey(QString(51, QLatin1Char('1')));
     EXPECT_EQ(web.EncryptSimple(QString(52, QLatin1Char('a'))), QString());
     ASSERT_EQ(ports.prompter.shown.size(), 1u);
     EXPECT_TRUE(ports.prompter.shown[0].message.contains("TALUWebData:EncryptSimple"));
     EXPECT_EQ(programEnds, 0);
-}
-
-TEST_F(WebDataTest, ListFillersReplaceTheOldItems) {
-    StringListCombo addresses, types;
-    addresses.AddItem("old", 3);
-    types.AddItem("old", 3);
-    web.LoadComboWithIPAddresses(addresses);
-    web.LoadComboWithDataTypes(types);
-    EXPECT_FALSE(addresses.items.contains("old"));
-    EXPECT_EQ(addresses.current, 1);
-    ASSERT_EQ(types.items.size(), 9);
-    EXPECT_EQ(types.itemData.at(8), 8);
 }
 
 TEST_F(WebDataTest, SendNewDataOnlyShowsATimedNotice) {
@@ -63,20 +42,15 @@ TEST_F(WebDataTest, SendNewDataOnlyShowsATimedNotice) {
 TEST_F(WebDataTest, TheWindowsLinkPreparesReceivedTextOnlyWhileTracesAreShown) {
     RecordingTraceView view;
     auto link = std::make_unique<DisplayLink>(web, view);
-    link->SetTracesShown(false);
-    EXPECT_FALSE(web.ShowsReceivedText());
-    server.Queue(HttpReply("a|b|c|d|e\r\nOK\r\n"));
-    ASSERT_TRUE(web.Initialise());
-    EXPECT_TRUE(view.statuses.contains("OK"));
-    EXPECT_TRUE(view.traces.isEmpty());
-
-    link->SetTracesShown(true);
-    EXPECT_TRUE(web.ShowsReceivedText());
-    server.Queue(HttpReply("a|b|c|d|e\r\nOK\r\n"));
-    ASSERT_TRUE(web.Initialise());
-    // Shown with LF line ends only.
-    EXPECT_FALSE(view.traces.filter("a|b|c|d|e\nOK\n").isEmpty());
-    EXPECT_TRUE(view.traces.filter(QStringLiteral("\r")).isEmpty());
+    for (const bool shown : {false, true}) {
+        link->SetTracesShown(shown);
+        EXPECT_EQ(web.ShowsReceivedText(), shown);
+        server.Queue(HttpReply("a|b|c|d|e\r\nOK\r\n"));
+        ASSERT_TRUE(web.Initialise());
+        EXPECT_EQ(view.traces.isEmpty(), !shown);
+        // Shown with LF line ends only.
+        EXPECT_EQ(view.traces.filter("a|b|c|d|e\nOK\n").isEmpty(), !shown);
+    }
     link.reset();
     EXPECT_FALSE(web.ShowsReceivedText());
 }

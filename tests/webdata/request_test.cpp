@@ -45,7 +45,10 @@ TEST(Request, FolderPathsAndHostsWithPorts) {
     }
 }
 
-TEST(SimpleCipher, KeyIsDoubledPastFiftyCharactersAndOnlyAlphabetCharactersNeedOne) {
+TEST(SimpleCipher, IsItsOwnInverseKeyIsDoubledPastFiftyAndOnlyAlphabetCharactersNeedOne) {
+    const QString text = "Pass word-42?zZ", key = ExpandKey("583640917");
+    EXPECT_NE(EncryptSimple(text, key), text);
+    EXPECT_EQ(EncryptSimple(EncryptSimple(text, key).value(), key), text);
     EXPECT_EQ(ExpandKey(QString(51, QLatin1Char('k'))).size(), 51);
     EXPECT_EQ(ExpandKey(QString(50, QLatin1Char('k'))).size(), 100);
     EXPECT_EQ(ExpandKey(QString()), QString());

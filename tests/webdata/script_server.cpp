@@ -20,18 +20,6 @@ QByteArray HttpReply(const QByteArray& body, const QByteArray& extraHeaders) {
            QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
 }
 
-QByteArray ChunkedReply(const QByteArray& body, const QList<int>& sizes) {
-    QByteArray out = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    qsizetype pos = 0;
-    for (qsizetype n : sizes + QList<int>{int(body.size())}) {
-        n = std::min(n, body.size() - pos);
-        if (n > 0)
-            out += QByteArray::number(qulonglong(n), 16) + "\r\n" + body.mid(pos, n) + "\r\n";
-        pos += n;
-    }
-    return out + "0\r\n\r\n";
-}
-
 Reply SplitAt(const QByteArray& bytes, const QList<qsizetype>& offsets, int pauseMs) {
     Reply reply;
     qsizetype from = 0;
@@ -69,8 +57,6 @@ ScriptServer::ScriptServer() {
     });
     server_.listen(QHostAddress::LocalHost, 0);
 }
-
-ScriptServer::~ScriptServer() = default;
 
 void ScriptServer::TakeRequests(const std::shared_ptr<Connection>& c) {
     c->received += c->socket->readAll();

@@ -34,9 +34,6 @@ inline const auto Act = [](std::function<void()> act) {
 
 // "HTTP/1.1 200 OK", a Content-Length and the given extra header lines, then body.
 QByteArray HttpReply(const QByteArray& body, const QByteArray& extraHeaders = {});
-// The same body in chunked coding, cut into chunks of the given sizes (the
-// rest goes into one last chunk).
-QByteArray ChunkedReply(const QByteArray& body, const QList<int>& sizes);
 // Bytes sent in pieces cut at the given offsets, with a pause between pieces
 // (none for 0) so that each arrives on its own.
 Reply SplitAt(const QByteArray& bytes, const QList<qsizetype>& offsets, int pauseMs = 5);
@@ -44,7 +41,6 @@ Reply SplitAt(const QByteArray& bytes, const QList<qsizetype>& offsets, int paus
 class ScriptServer : public QObject {
 public:
     ScriptServer();
-    ~ScriptServer() override;
     QString HostPort() const { return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort()); }
     void Queue(const Reply& reply) { replies.push_back(reply); }
     void Queue(const QByteArray& bytes) { Queue(Reply{Send(bytes)}); }
