@@ -102,5 +102,20 @@ TEST_F(WindowServiceTest, AListRunsAgainstTheServiceAndASecondRunMovesOnlyWhatAl
               (QStringList{"whole.csv", "up.csv", "zd_csv.zip", "zu_csv.zip", "listing.txt"}));
 }
 
+// The list follows a quick run at the pace the window is drawn, yet a box
+// about a file comes up beside that file's record.
+TEST_F(WindowServiceTest, ABoxAboutAFileComesUpBesideItsRecord) {
+    service.PlaceFile("ann", "a.csv", "a\r\n");
+    service.PlaceFile("ann", "b.csv", "b\r\n");
+    WriteList({Record("A", "a.csv", kDownloadAlways, kUploadNever),
+               Record("B", "b.csv", kDownloadAlways, kUploadNever),
+               Record("Gone", "gone.csv", kDownloadAlways, kUploadNever)});
+    Start();
+    QStringList shown;
+    ports.prompter.onShow = [&] { shown << W<QLineEdit>("Txt_Name")->text(); };
+    ProcessAll();
+    EXPECT_EQ(shown, (QStringList{"Gone", "Gone"})) << Boxes().join(" | ").toStdString();
+}
+
 } // namespace
 } // namespace quorvel::testing

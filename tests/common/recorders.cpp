@@ -5,6 +5,7 @@
 namespace quorvel::testing {
 
 int RecordingPrompter::Answer(int buttons) {
+    if (onShow) onShow();
     if (answers_.empty()) return DefaultAnswer(buttons);
     const int answer = answers_.front();
     answers_.pop_front();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace quorvel::testing {
@@ -25,6 +26,7 @@ public:
     int SystemMsgBox(const QString& message, int buttons) override;
 
     std::vector<Shown> shown;
+    std::function<void()> onShow; // runs as each box comes up
 
 private:
     int Answer(int buttons);

@@ -2,7 +2,9 @@
 #include "app/ui/dropped_files.h"
 
 #include "app/client.h"
+#include "app/run/run_engine.h"
 #include "app/ui/frm_web_data_client.h"
+#include "app/ui/paint_throttle.h"
 #include "app/ui/window_controls.h"
 #include "support/paths.h"
 #include "support/ports.h"
@@ -137,10 +139,9 @@ void FileListPanel::ConnectHandlers() {
                 [this, i] { mnu_RecentFile_Click(i); });
     connect(mnu_SaveList, &QAction::triggered, this, [this] { window_.SaveListNow(); });
 
-    // The walk of a run: the entry it takes is shown.
-    connect(&client_, &Client::CurrentChanged, this, [this](int index) {
-        if (index >= 0 && SelectedRow() != index) Lst_Files->setCurrentRow(index);
-    });
+    connect(&client_, &Client::CurrentChanged, this, [this](int index) { Follow(index); });
+    followTimer_.setSingleShot(true);
+    connect(&followTimer_, &QTimer::timeout, this, [this] { ShowTakenEntry(); });
     // The record shown follows what the list highlights: a click on the empty
     // part of the list or a Ctrl+click clears the selection without moving the
     // current row, and Ctrl+arrow moves the current row alone. The shown
@@ -152,6 +153,31 @@ void FileListPanel::ConnectHandlers() {
     connect(Lst_Files, &QListWidget::itemSelectionChanged, this, selection);
     connect(Lst_Files, &QListWidget::currentRowChanged, this,
             [this](int row) { client_.Select(row); });
+}
+
+// The walk of a run: the entry it takes is shown, but not more often than the
+// window is drawn. Showing an entry stores and shows a whole record and its
+// files' status; for entries nobody could see that was most of the window's
+// share of a run. The client's record is the run's either way.
+void FileListPanel::Follow(int index) {
+    if (index < 0) return;
+    takenEntry_ = index;
+    const qint64 since =
+        sinceFollowed_.isValid() ? sinceFollowed_.elapsed() : PaintThrottle::kPaintMs;
+    if (client_.Engine().IsBusy() && since < PaintThrottle::kPaintMs) {
+        if (!followTimer_.isActive())
+            followTimer_.start(static_cast<int>(PaintThrottle::kPaintMs - since));
+        return;
+    }
+    ShowTakenEntry();
+}
+
+void FileListPanel::ShowTakenEntry() {
+    followTimer_.stop();
+    const int index = std::exchange(takenEntry_, -1);
+    if (index < 0) return;
+    sinceFollowed_.start();
+    if (SelectedRow() != index) Lst_Files->setCurrentRow(index);
 }
 
 int FileListPanel::SelectedRow() const {

@@ -6,19 +6,23 @@
 //
 // The selection walk: the panel hands every selection to the client
 // (Client::Select) and follows the client's current entry, so that a run's
-// walk shows each entry it takes. SelectionChanged tells the window that the
-// user chose another entry: the shown record's edits go back into their
-// record before the next record is shown. The record editor and the unsaved
-// list's questions are the window's; the panel asks it through its public
-// procedures.
+// walk shows the entries it takes. A run of many small files takes entries
+// faster than the window is drawn: the list then follows at the drawing's
+// pace, and shows the last entry taken before a box and when the run ends.
+// SelectionChanged tells the window that the user chose another entry: the
+// shown record's edits go back into their record before the next record is
+// shown. The record editor and the unsaved list's questions are the window's;
+// the panel asks it through its public procedures.
 
 #include "app/control_states.h"
 #include "support/ui/hint_list.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QObject>
 #include <QPushButton>
+#include <QTimer>
 
 #include <array>
 
@@ -60,6 +64,10 @@ public:
     void mnu_File_Click(int index);
     void mnu_RecentFile_Click(int index);
 
+    // Shows at once the entry a run took last, when the pace held it back: a
+    // box about the file, or the end of the run.
+    void ShowTakenEntry();
+
 Q_SIGNALS:
     // The user chose another entry (not while the panel fills the box).
     void SelectionChanged();
@@ -75,6 +83,7 @@ private:
     void ConnectHandlers();
     void MoveEntry(int index, int row);
     void DeleteEntry(int row);
+    void Follow(int index);
 
     Client& client_;
     frm_WebDataClient& window_;
@@ -86,6 +95,10 @@ private:
     std::array<QAction*, 5> mnu_File{};       // New, Open, Save As, separator, Exit
     QAction* mnu_SaveList = nullptr;          // Save: the list to its own file
     std::array<QAction*, 6> mnu_RecentFile{}; // 0 is the separator above the entries
+    // A run's walk is followed at the pace the window is drawn.
+    QTimer followTimer_;
+    QElapsedTimer sinceFollowed_;
+    int takenEntry_ = -1; // the entry waiting for its turn, -1 for none
 };
 
 } // namespace quorvel

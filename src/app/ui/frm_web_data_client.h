@@ -130,6 +130,8 @@ public:
     // its last date and, when asked for, the copy at the service).
     void EnableControls();
     void RefreshFileStatus();
+    // The list shows the entry a run took last (it follows a run at a pace).
+    void ShowTakenEntry();
     // True while RefreshFileStatus waits for the service.
     bool RefreshingFileStatus() const;
     void AddTrace(const QString& text) override;

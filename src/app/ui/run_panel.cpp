@@ -160,7 +160,9 @@ void RunPanel::ShowStatus(const QString& text) {
 void RunPanel::BusyChanged(bool busy) {
     throttle_.SetOn(busy);
     window_.EnableControls();
-    if (!busy) window_.RefreshFileStatus();
+    if (busy) return;
+    window_.ShowTakenEntry();
+    window_.RefreshFileStatus();
 }
 
 void RunPanel::FilesBegin(int activeCount) {
@@ -176,6 +178,8 @@ void RunPanel::FilesEnd(int) {
 }
 
 void RunPanel::MessageShown() {
+    // A box about a file is read beside that file's entry.
+    window_.ShowTakenEntry();
     window_.NoteMessageShown();
 }
 

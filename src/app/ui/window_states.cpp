@@ -49,6 +49,10 @@ void frm_WebDataClient::EnableControls() {
     if (!in.busy) ConfigureClass();
 }
 
+void frm_WebDataClient::ShowTakenEntry() {
+    list_->ShowTakenEntry();
+}
+
 void frm_WebDataClient::RefreshFileStatus() {
     record_->RefreshFileStatus();
 }
