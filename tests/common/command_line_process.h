@@ -2,10 +2,6 @@
 // The program run from the command line as a process of its own, as cron or a
 // systemd timer would run it: no display, no desktop session and no secret
 // store on a bus (the password stays in the settings file).
-//
-//   CommandLineProcess run(home.Path());
-//   const auto result = run.Run({"--run-all"});
-//   EXPECT_EQ(result.code, 0) << result.err.toStdString();
 
 #include <QProcess>
 #include <QString>

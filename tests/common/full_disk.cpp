@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -36,22 +35,6 @@ bool MayMount() {
     return inPrivateNamespace;
 }
 
-void WriteAll(int fd, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) return;
-        done += n;
-    }
-}
-
-QByteArray ReadAll(int fd) {
-    QByteArray bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, n);
-    return bytes;
-}
-
 } // namespace
 
 FullDisk::FullDisk(qint64 size) {
@@ -65,24 +48,6 @@ FullDisk::FullDisk(qint64 size) {
 
 FullDisk::~FullDisk() {
     if (mounted_) ::umount2(QFile::encodeName(Path()).constData(), MNT_DETACH);
-}
-
-QString FullDisk::Path() const {
-    return dir_.filePath("disk");
-}
-
-QString FullDisk::File(const QString& name) const {
-    return Path() + u'/' + name;
-}
-
-QString FullDisk::Write(const QString& name, const QByteArray& bytes) const {
-    const QString path = File(name);
-    WriteBytes(path, bytes);
-    return path;
-}
-
-QByteArray FullDisk::Read(const QString& name) const {
-    return ReadBytes(File(name));
 }
 
 QStringList FullDisk::Files() const {
@@ -119,12 +84,16 @@ FullDisk::Outcome FullDisk::Run(const std::function<Outcome()>& write) const {
         rlimit limit{static_cast<rlim_t>(room_), static_cast<rlim_t>(room_)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const Outcome outcome = write();
-        WriteAll(channel[1], (outcome.ok ? "1" : "0") + outcome.text.toUtf8());
+        QFile reply;
+        reply.open(channel[1], QIODevice::WriteOnly);
+        reply.write((outcome.ok ? "1" : "0") + outcome.text.toUtf8());
+        reply.flush(); // _exit runs no destructor
         ::_exit(0);
     }
     ::close(channel[1]);
-    const QByteArray reply = child > 0 ? ReadAll(channel[0]) : QByteArray();
-    ::close(channel[0]);
+    QFile pipe;
+    pipe.open(channel[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    const QByteArray reply = child > 0 ? pipe.readAll() : QByteArray();
     int status = 0;
     if (child > 0) ::waitpid(child, &status, 0);
     if (child <= 0 || !WIFEXITED(status) || reply.isEmpty())

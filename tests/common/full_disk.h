@@ -13,16 +13,10 @@
 // process whose files may not grow beyond the room left (RLIMIT_FSIZE, with
 // SIGXFSZ ignored, so the write fails with "File too large" instead).
 //
-// Use:
-//   FullDisk disk;
-//   const QString old = disk.Write("files.txt", oldBytes);  // before it fills
-//   disk.Fill();                                           // or Fill(8 * 1024)
-//   const auto outcome = disk.Run([&] { return FullDisk::Outcome{ok, error}; });
-//   EXPECT_FALSE(outcome.ok);
-//   EXPECT_TRUE(outcome.text.contains(disk.Reason()));
-//
 // In the child process Run() must not touch state that the parent needs
 // afterwards (an FTP connection opened before, for instance).
+
+#include "common/temp_home.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,11 +41,14 @@ public:
 
     bool Valid() const { return dir_.isValid(); }
     bool Mounted() const { return mounted_; }
-    QString Path() const;
-    QString File(const QString& name) const;
+    QString Path() const { return dir_.filePath("disk"); }
+    QString File(const QString& name) const { return Path() + u'/' + name; }
     // Writes a file while there is room (creating missing folders).
-    QString Write(const QString& name, const QByteArray& bytes) const;
-    QByteArray Read(const QString& name) const;
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        WriteBytes(File(name), bytes);
+        return File(name);
+    }
+    QByteArray Read(const QString& name) const { return ReadBytes(File(name)); }
     // Every regular file in the folder tree, relative names, sorted.
     QStringList Files() const;
 

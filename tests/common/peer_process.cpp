@@ -1,5 +1,6 @@
 #include "common/peer_process.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -25,14 +26,8 @@ void PeerProcess::Stop() {
     process_.waitForFinished(5000);
 }
 
-QString PeerProcess::Log() const {
-    return ReadText(logDir_.filePath("peer.log"));
-}
-
 int PeerProcess::CountInLog(const QString& text, int expected) const {
-    // The peer may log a moment after it answered.
-    for (int i = 0; i < 250 && Log().count(text) < expected; ++i)
-        QThread::msleep(20);
+    WaitUntil([&] { return Log().count(text) >= expected; });
     return static_cast<int>(Log().count(text));
 }
 
@@ -43,6 +38,23 @@ QStringList PeerProcess::Commands(int expected) const {
     for (const QString& line : Log().split(QLatin1Char('\n')))
         if (line.startsWith(tag)) commands << line.mid(tag.size());
     return commands;
+}
+
+void StopProcess(QProcess& process, int graceMs) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (process.waitForFinished(graceMs)) return;
+    process.kill();
+    process.waitForFinished(graceMs);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int limitMs) {
+    QDeadlineTimer deadline(limitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 bool Accepts(int port, int waitMs) {

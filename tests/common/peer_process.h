@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace quorvel::testing {
 
 class PeerProcess {
@@ -20,7 +22,7 @@ public:
     void Stop();
     int Port() const { return port_; }
     // Everything the peer logged so far.
-    QString Log() const;
+    QString Log() const { return ReadText(logDir_.filePath("peer.log")); }
     // How often the log holds the text, waiting (bounded) until it reaches `expected`.
     int CountInLog(const QString& text, int expected) const;
     // The commands received so far ("CMD " lines), waiting (bounded) for `expected`.
@@ -32,6 +34,10 @@ private:
     int port_ = 0;
 };
 
+// Ends a process: SIGTERM (a server stops what it started), SIGKILL after graceMs.
+void StopProcess(QProcess& process, int graceMs);
+// Polls done() until it holds or limitMs passed: a peer logs a moment after it answered.
+bool WaitUntil(const std::function<bool()>& done, int limitMs = 5000);
 // A loopback port nobody listens on right now.
 int FreePort();
 // Whether a server accepts connections on the loopback port within waitMs.

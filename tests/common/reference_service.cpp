@@ -1,11 +1,11 @@
 #include "common/reference_service.h"
 
+#include "common/peer_process.h"
 #include "common/temp_home.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -35,7 +35,7 @@ ReferenceService::~ReferenceService() {
     Stop();
 }
 
-bool ReferenceService::RunTool(const QString& tool, const QStringList& args) {
+int ReferenceService::Tool(const QString& tool, const QStringList& args, QString* output) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     // add-user runs the quorvel program; in a sanitizer build its leak report at
@@ -45,15 +45,16 @@ bool ReferenceService::RunTool(const QString& tool, const QStringList& args) {
     process.setProcessEnvironment(env);
     process.start(QDir(ServerDir()).filePath(tool), args);
     const bool done = process.waitForFinished(kToolMs);
-    const QString output = QString::fromUtf8(process.readAll()).trimmed();
-    if (!done) {
-        process.kill();
-        process.waitForFinished();
-    }
-    if (done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        return true;
-    lastError_ =
-        tool + QStringLiteral(" failed: ") + (output.isEmpty() ? process.errorString() : output);
+    const QString said = QString::fromUtf8(process.readAll()).trimmed();
+    if (output) *output = said.isEmpty() && !done ? process.errorString() : said;
+    if (!done) StopProcess(process, 1000);
+    return done && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool ReferenceService::RunTool(const QString& tool, const QStringList& args) {
+    QString output;
+    if (Tool(tool, args, &output) == 0) return true;
+    lastError_ = tool + QStringLiteral(" failed: ") + output;
     return false;
 }
 
@@ -144,24 +145,7 @@ bool ReferenceService::Start() {
 }
 
 void ReferenceService::Stop() {
-    if (run_.state() == QProcess::NotRunning) return;
-    run_.terminate();
-    if (!run_.waitForFinished(kStopMs)) {
-        run_.kill();
-        run_.waitForFinished(kStopMs);
-    }
-}
-
-bool ReferenceService::IsRunning() const {
-    return run_.state() == QProcess::Running;
-}
-
-QString ReferenceService::HttpHostPort() const {
-    return QStringLiteral("127.0.0.1:") + QString::number(httpPort_);
-}
-
-QString ReferenceService::FtpServer() const {
-    return QStringLiteral("127.0.0.1:") + QString::number(ftpPort_);
+    StopProcess(run_, kStopMs);
 }
 
 QString ReferenceService::CfgUrl(const QString& user) const {
@@ -170,14 +154,6 @@ QString ReferenceService::CfgUrl(const QString& user) const {
 
 QString ReferenceService::FilesTxtUrl(const QString& user) const {
     return QStringLiteral("http://") + HttpHostPort() + UserFolder(user) + "/files.txt";
-}
-
-QString ReferenceService::UserFolder(const QString& user) const {
-    return QLatin1Char('/') + user;
-}
-
-QString ReferenceService::FtpPassword(const QString& user) const {
-    return ftpPasswords_.value(user);
 }
 
 QString ReferenceService::Log() const {

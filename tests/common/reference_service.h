@@ -2,24 +2,9 @@
 // ReferenceService: the project's own web service (server/run: wd.php under
 // PHP's web server, the configuration files and file lists, and FTP) for
 // end-to-end tests, on free loopback ports over a fresh data root in a
-// temporary folder.
-//
-// How to use it (link quorvel_service_kit):
-//
-//   ReferenceService service;                        // an empty data root
-//   ASSERT_TRUE(service.AddUser({.name = "ann", .password = "p&ss word"}))
-//       << service.LastError().toStdString();
-//   service.PlaceFile("ann", "site1.dat", "2006-05-01 10:00:00,1\r\n");
-//   service.PlaceFile("ann", "files.txt", listLines);  // the user's file list
-//   ASSERT_TRUE(service.Start()) << service.LastError().toStdString();
-//
-//   web.SetRemoteHost(service.HttpHostPort());       // "127.0.0.1:PORT"
-//   web.SetWebFolder(service.WebFolder());           // "/wd"
-//   HTTPGetFileContents(service.CfgUrl("ann"), cfg); // the five CFG lines
-//   SetFTPDetails(service.FtpServer(), "ann", service.FtpPassword("ann"), false);
-//
-// The destructor stops the service and removes the data root; nothing stays
-// running. Users can also be added, and files placed, while it runs.
+// temporary folder (link quorvel_service_kit). Users can be added, and files
+// placed, before Start() or while it runs; the destructor stops it and removes
+// the data root.
 //
 // What the service gives a user (see server/README.md):
 //   GETUSERFOLDERS  "/ann|current|/ann/current||Ann"  (user folder, season
@@ -79,17 +64,20 @@ public:
     bool Start();
     // Stops the service (SIGTERM, as Ctrl+C would); idempotent.
     void Stop();
-    bool IsRunning() const;
+    bool IsRunning() const { return run_.state() == QProcess::Running; }
 
-    QString HttpHostPort() const; // "127.0.0.1:PORT", line 4 of a CFG file
+    // "127.0.0.1:PORT", line 4 of a CFG file
+    QString HttpHostPort() const { return "127.0.0.1:" + QString::number(httpPort_); }
     int HttpPort() const { return httpPort_; }
-    QString FtpServer() const; // "127.0.0.1:PORT", line 1 of a CFG file
+    // "127.0.0.1:PORT", line 1 of a CFG file
+    QString FtpServer() const { return "127.0.0.1:" + QString::number(ftpPort_); }
     int FtpPort() const { return ftpPort_; }
     QString WebFolder() const { return "/wd"; }     // line 5 of a CFG file
     QString CfgUrl(const QString& user) const;      // "http://127.0.0.1:PORT/cfg/ann.cfg"
     QString FilesTxtUrl(const QString& user) const; // "http://127.0.0.1:PORT/ann/files.txt"
-    QString UserFolder(const QString& user) const;  // "/ann", as GETUSERFOLDERS gives it
-    QString FtpPassword(const QString& user) const;
+    // "/ann", as GETUSERFOLDERS gives it
+    QString UserFolder(const QString& user) const { return '/' + user; }
+    QString FtpPassword(const QString& user) const { return ftpPasswords_.value(user); }
 
     QString DataRoot() const { return root_.path(); }
     QString LastError() const { return lastError_; }
@@ -99,6 +87,9 @@ public:
     // Where the scripts and the quorvel program are; set by the build.
     static QString ServerDir();
     static QString ProgramPath();
+    // Runs a tool of server/ to its end: its exit code (-1 when it did not end)
+    // and, in output, what it printed.
+    static int Tool(const QString& tool, const QStringList& args, QString* output = nullptr);
 
 private:
     bool RunTool(const QString& tool, const QStringList& args);

@@ -16,10 +16,6 @@ TempHome::~TempHome() {
     ProgramHome::SetFolder({});
 }
 
-QString TempHome::File(const QString& name) const {
-    return dir_.filePath(name);
-}
-
 QString TempHome::Write(const QString& name, const QByteArray& bytes) const {
     const QString path = File(name);
     WriteBytes(path, bytes);

@@ -17,7 +17,7 @@ public:
 
     QString Path() const { return dir_.path(); }
     // Path of a file or folder inside the temporary folder.
-    QString File(const QString& name) const;
+    QString File(const QString& name) const { return dir_.filePath(name); }
     // Creates a file with the given bytes (and any missing folders on the way).
     QString Write(const QString& name, const QByteArray& bytes) const;
     QByteArray Read(const QString& name) const;

@@ -16,7 +16,6 @@
 #include "support/ini_store.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 

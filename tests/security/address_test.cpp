@@ -1,7 +1,6 @@
 // How the server texts choose TLS, and passwords masked in addresses.
 #include "support/masked_text.h"
 #include "transfer/ftp_url.h"
-#include "webdata/request.h"
 #include "webdata/service_address.h"
 
 #include <gtest/gtest.h>
@@ -35,22 +34,6 @@ TEST(ServiceAddressTest, TheSchemeChoosesTlsAndTheDefaultPort) {
         EXPECT_EQ(a.host, QString::fromLatin1(c.host));
         EXPECT_EQ(a.port, c.port);
     }
-}
-
-TEST(ServiceAddressTest, ASecureRequestNamesHttpsWithTheHostAndPortOfTheText) {
-    RequestFields f;
-    f.commandIndex = 11;
-    f.command = "GETUSERFOLDERS";
-    f.user = "ann";
-    f.password = "p&ss";
-    f.host = ParseServiceAddress("https://h:8443").hostPort;
-    f.scheme = ServiceScheme(ParseServiceAddress("https://h:8443"));
-    f.webFolder = "/wd";
-    f.agent = "TALUQuorvel";
-    const QStringList lines = RequestLines(f);
-    EXPECT_EQ(lines.value(0), QStringLiteral("GET https://h:8443/wd/wd.php?cmd=GETUSERFOLDERS&"
-                                             "user=ann&pwd=p%26ss&dt=0&filelocation=0 HTTP/1.1"));
-    EXPECT_EQ(lines.value(1), "Host: h:8443");
 }
 
 TEST(FtpUrlTest, TheSchemeChoosesImplicitExplicitOrPlainFtp) {

@@ -1,10 +1,10 @@
 #include "deployed_service.h"
 
+#include "common/peer_process.h"
 #include "common/reference_service.h"
 #include "tls_web_peer.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -18,10 +18,7 @@ constexpr int kStartMs = 30000;
 } // namespace
 
 DeployedService::~DeployedService() {
-    if (run_.state() == QProcess::NotRunning) return;
-    run_.terminate(); // run-local stops nginx, php-fpm and vsftpd, then ends
-    if (!run_.waitForFinished(10000)) run_.kill();
-    run_.waitForFinished(2000);
+    StopProcess(run_, 10000); // run-local stops nginx, php-fpm and vsftpd, then ends
 }
 
 bool DeployedService::CanRun(QString& why) {

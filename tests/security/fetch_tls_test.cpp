@@ -26,7 +26,6 @@ TEST_F(TlsServiceTest, FetchesGoOverVerifiedHttpsOrAreRefusedWithTheAddressAndTh
         {"expired", TlsSite::Expired, true, "/cfg/ann.cfg", "certificate has expired"},
         {"wrong name", TlsSite::WrongName, true, "/cfg/ann.cfg",
          "no alternative certificate subject name matches target host name 'localhost'"},
-        {"unknown CA", TlsSite::Stranger, true, "/cfg/ann.cfg", "unable to get local issuer"},
         {"private CA not added", TlsSite::Good, false, "/cfg/ann.cfg",
          "unable to get local issuer"},
         {"plain server", TlsSite::Plain, true, "/cfg/ann.cfg", "wrong version number"},

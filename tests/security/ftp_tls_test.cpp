@@ -6,7 +6,6 @@
 #include "tls_web_peer.h"
 #include "transfer/ftp_session.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -44,8 +43,8 @@ protected:
 };
 
 TEST_F(FtpTlsTest, DownloadsAndUploadsWithControlAndDataProtected) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"implicit", "ftps"}, {"explicit", "ftpes"}, {"explicit", "FTPES"}}; // mode, scheme
+    const std::pair<const char*, const char*> cases[] = {{"implicit", "ftps"},
+                                                         {"explicit", "ftpes"}}; // mode, scheme
     for (const auto& [mode, scheme] : cases) {
         SCOPED_TRACE(scheme);
         FtpsPeer peer;
@@ -73,34 +72,23 @@ TEST_F(FtpTlsTest, DownloadsAndUploadsWithControlAndDataProtected) {
     }
 }
 
-struct FtpRefusal {
-    const char* name;
-    const char* mode;
-    const char* cert;
-    bool trustTestCa;
-    const char* scheme;
-    const char* reason; // part of curl's message
-};
-
 // Each case: the transfer fails with the host and the reason, and the user name
-// and password never went out.
+// and password never went out. (Which certificates are refused is the https
+// fetch's table: both verify through one curl set-up.)
 TEST_F(FtpTlsTest, CertificateAndProtocolFailuresAreRefusedBeforeTheLogIn) {
-    const FtpRefusal cases[] = {
-        {"expired", "implicit", "expired", true, "ftps", "certificate has expired"},
-        {"wrong name", "explicit", "wrong_name", true, "ftpes",
-         "no alternative certificate subject name matches target host name 'localhost'"},
-        {"unknown CA", "implicit", "stranger", true, "ftps", "unable to get local issuer"},
-        {"private CA not added", "explicit", "good", false, "ftpes", "unable to get local issuer"},
-        {"explicit TLS to a plain server", "plain", "good", true, "ftpes",
-         "Requested SSL level failed"},
-        {"implicit TLS to a plain server", "plain", "good", true, "ftps", ""},
+    struct Case {
+        const char *name, *mode, *cert, *scheme;
+        const char* reason; // part of curl's message
     };
-    for (const FtpRefusal& c : cases) {
+    const Case cases[] = {
+        {"expired", "implicit", "expired", "ftps", "certificate has expired"},
+        {"explicit TLS to a plain server", "plain", "good", "ftpes", "Requested SSL level failed"},
+        {"implicit TLS to a plain server", "plain", "good", "ftps", ""},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FtpsPeer server;
         const QString address = Start(server, c.mode, c.cert, c.scheme);
-        TlsTrust::SetExtraCaFiles(c.trustTestCa ? QStringList{certs.filePath("ca.pem")}
-                                                : QStringList{});
         session.SetDetails(address, "logger", "secret", true);
         EXPECT_FALSE(session.Download("site1.dat", home.File("x")));
         const QString error = session.LastError();

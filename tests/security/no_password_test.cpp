@@ -8,9 +8,11 @@
 
 #include "transfer/ftp.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace quorvel::testing {
@@ -18,37 +20,29 @@ namespace {
 
 const QString kFtpPassword = "Pw-9ftp#x:y@z";
 
-QString Encoded(const QString& password) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(password));
-}
-
-// Everything the process writes to its standard error while it lives.
+// Everything the process writes to its standard error until Text().
 class StderrCapture {
 public:
-    explicit StderrCapture(const QString& path) : path_(path) {
+    explicit StderrCapture(const QString& path) : path_(path), saved_(dup(STDERR_FILENO)) {
         std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        if (FILE* file = std::fopen(path.toLocal8Bit().constData(), "w")) {
-            dup2(fileno(file), STDERR_FILENO);
-            std::fclose(file);
-        }
+        const int file = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
+        dup2(file, STDERR_FILENO);
+        close(file);
     }
-    ~StderrCapture() { Restore(); }
+    ~StderrCapture() { Text(); }
     QString Text() {
-        Restore();
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
         return ReadText(path_);
     }
 
 private:
-    void Restore() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-        saved_ = -1;
-    }
     QString path_;
-    int saved_ = -1;
+    int saved_;
 };
 
 // Each output, by name, holds no part of the service's or the FTP password.
@@ -83,7 +77,7 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
     object.SetPassword(kAnnPassword + "\r\nX-Injected: 1");
     EXPECT_FALSE(object.Initialise());
     lastErrors << object.LastError();
-    ShortGap();
+    Gap(300);
     object.Disconnect();
     object.SetRemoteHost(web.Address(TlsSite::Expired));
     EXPECT_FALSE(object.Initialise());
@@ -91,10 +85,9 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
 
     // Fetches with the password inside the address, traced (curl's waits
     // follow the reply gap: a sanitizer build's handshakes are slow).
-    ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000),
-                                     .retryPause = std::chrono::milliseconds(0)});
+    Gap(5000);
     const QString site = "@localhost:" + QString::number(web.Port(TlsSite::Good));
-    const QString withUser = "https://ann:" + Encoded(kAnnPassword) + site;
+    const QString withUser = "https://ann:" + QUrl::toPercentEncoding(kAnnPassword) + site;
     SetFTPDetails("localhost", "logger", kFtpPassword, true);
     QString body;
     EXPECT_TRUE(HTTPGetFileContents(withUser + "/cfg/ann.cfg", body))
@@ -107,8 +100,8 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
 
     // FTP over TLS, the password given apart and inside the server address.
     const QString ftpHost = "localhost:" + QString::number(ftp.Port());
-    SetFTPDetails("ftpes://logger:" + Encoded(kFtpPassword) + '@' + ftpHost, "logger", kFtpPassword,
-                  true);
+    SetFTPDetails("ftpes://logger:" + QUrl::toPercentEncoding(kFtpPassword) + '@' + ftpHost,
+                  "logger", kFtpPassword, true);
     EXPECT_TRUE(ftpDownLoadFile("site1.dat", home.File("f.dat"))) << ftpLastError().toStdString();
     EXPECT_FALSE(ftpDownLoadFile("missing.dat", home.File("g")));
     lastErrors << ftpLastError();
@@ -131,7 +124,7 @@ TEST_F(TlsServiceTest, NoOutputEverShowsAPassword) {
         {"FTP status texts", ftpTrace.statuses.join('\n')},
         {"message boxes", boxes.join('\n')},
         {"error texts", lastErrors.join('\n')},
-        {"program log", ProgramLog()},
+        {"program log", ReadText(ProgramHome::LogFile())},
         {"ftp.log", ReadText(ProgramHome::FtpLogFile())},
         {"standard error", captured.Text()},
     };

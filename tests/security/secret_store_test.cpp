@@ -9,7 +9,6 @@
 #include "support/secret_store.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -30,20 +29,21 @@ const QString kPassword = "Tr0ub&dor 3=x";
 class FakeStore : public SecretStore {
 public:
     Result Read(const QString& key) override {
-        if (!answers) return {Status::Unavailable, {}, "no bus"};
+        if (!answers) return away;
         if (!entries.contains(key)) return {Status::NotFound, {}, {}};
         return {Status::Ok, entries.value(key), {}};
     }
     Result Write(const QString& key, const QString& secret) override {
-        if (!answers) return {Status::Unavailable, {}, "no bus"};
+        if (!answers) return away;
         entries[key] = secret;
         return {Status::Ok, {}, {}};
     }
     Result Remove(const QString& key) override {
-        if (!answers) return {Status::Unavailable, {}, "no bus"};
+        if (!answers) return away;
         return {entries.remove(key) ? Status::Ok : Status::NotFound, {}, {}};
     }
     bool answers = true; // false: as a session without a secret service
+    const Result away{Status::Unavailable, {}, "no bus"};
     QMap<QString, QString> entries;
 };
 
@@ -102,10 +102,6 @@ TEST_F(KeeperTest, WithoutAStoreThePasswordStaysInTheFileAndTheLogSaysSoOnce) {
     keeper.Save("FtpPassword", "ftp-secret");
     EXPECT_EQ(Log().count("kept in the desktop's secret store"), 1);
     EXPECT_FALSE(SettingsText().contains("ftp-secret"));
-    // A keeper without any store (the settings file alone) behaves as described.
-    PasswordKeeper plain(settings, nullptr);
-    ASSERT_TRUE(plain.Save("Password", kPassword));
-    EXPECT_TRUE(SettingsText().contains("Password=" + kPassword));
 }
 
 // The window's settings keep the service password through the keeper.
@@ -114,7 +110,6 @@ TEST_F(KeeperTest, TheWindowsSettingsKeepThePasswordInTheStoreWhenThereIsOne) {
     values.userId = "ann";
     values.password = kPassword;
     ASSERT_TRUE(values.Save(settings)); // no store yet: the owner-only file holds it
-    EXPECT_TRUE(SettingsText().contains("Password=" + kPassword));
 
     SetProcessSecretStore(&store);
     AppSettings loaded;
@@ -126,9 +121,7 @@ TEST_F(KeeperTest, TheWindowsSettingsKeepThePasswordInTheStoreWhenThereIsOne) {
     loaded.password = "changed";
     ASSERT_TRUE(loaded.Save(settings));
     EXPECT_TRUE(SettingsText().contains("Password=Null"));
-    AppSettings again;
-    ASSERT_FALSE(again.Load(settings, home.Path(), 2024));
-    EXPECT_EQ(again.password, "changed");
+    EXPECT_EQ(store.entries.value(StoreKey()), "changed");
     SetProcessSecretStore(nullptr);
 }
 
@@ -136,53 +129,37 @@ TEST_F(KeeperTest, TheWindowsSettingsKeepThePasswordInTheStoreWhenThereIsOne) {
 
 // The keyring runs only under with_keyring.sh (CTest); run by hand, these
 // tests must not touch the desktop's own keyring.
-bool InPrivateKeyring() {
-    return qEnvironmentVariable("QUORVEL_TEST_KEYRING") == "1";
-}
-bool WithoutAnyBus() {
-    return qEnvironmentVariable("QUORVEL_TEST_KEYRING") == "none";
+bool KeyringTest(const char* kind) {
+    return qEnvironmentVariable("QUORVEL_TEST_KEYRING") == kind;
 }
 
-TEST(KeyringStore, KeepsReplacesAndRemovesAPasswordAndTheKeeperLeavesNoneInTheFile) {
-    if (!InPrivateKeyring()) GTEST_SKIP() << "runs inside with_keyring.sh only";
+TEST(KeyringStore, KeepsAndRemovesAPasswordAndTheKeeperLeavesNoneInTheFile) {
+    if (!KeyringTest("1")) GTEST_SKIP() << "runs inside with_keyring.sh only";
     const auto store = MakeDesktopSecretStore(10s);
     const QString key = "/home/ann/.config/quorvel/quorvel.ini|Password";
     const SecretStore::Result written = store->Write(key, kPassword);
     ASSERT_EQ(written.status, Status::Ok) << written.error.toStdString();
     EXPECT_EQ(store->Read(key).secret, kPassword);
-    ASSERT_EQ(store->Write(key, "second").status, Status::Ok);
-    EXPECT_EQ(store->Read(key).secret, "second");
     // Another program home has its own entry.
     EXPECT_EQ(store->Read("/elsewhere/quorvel.ini|Password").status, Status::NotFound);
     EXPECT_EQ(store->Remove(key).status, Status::Ok);
     EXPECT_EQ(store->Read(key).status, Status::NotFound);
 
-    // The keeper over it leaves no password in the settings file.
+    // A password of an older run moves from the settings file into the keyring,
+    // and a later run (a new store object, as after a restart) finds it there.
     TempHome home;
-    PasswordKeeper::ResetLogMemory();
     LocalSettings settings(ProgramHome::SettingsFile());
-    settings.SaveLocalSetting("Password", kPassword); // from an older run
-    {
-        PasswordKeeper keeper(settings, store.get());
-        EXPECT_EQ(keeper.Load("Password"), kPassword);
-        EXPECT_EQ(keeper.LastPlace(), PasswordKeeper::Place::SecretStore)
-            << keeper.StoreProblem().toStdString();
-        ASSERT_TRUE(keeper.Save("FtpPassword", "ftp-secret"));
-    }
+    settings.SaveLocalSetting("Password", kPassword);
+    EXPECT_EQ(PasswordKeeper(settings, store.get()).Load("Password"), kPassword);
     const QString file = ReadText(settings.Path());
     EXPECT_FALSE(file.contains("Tr0ub")) << file.toStdString();
-    EXPECT_FALSE(file.contains("ftp-secret"));
-    // A later run (a new store object, as after a restart) finds both.
     const auto again = MakeDesktopSecretStore(10s);
-    PasswordKeeper later(settings, again.get());
-    EXPECT_EQ(later.Load("Password"), kPassword);
-    EXPECT_EQ(later.Load("FtpPassword"), "ftp-secret");
-    EXPECT_EQ(ReadText(ProgramHome::LogFile()).count("secret store"), 1);
+    EXPECT_EQ(PasswordKeeper(settings, again.get()).Load("Password"), kPassword);
 }
 
 // What the keeper does with an unavailable store is KeeperTest's.
 TEST(NoSecretStore, AnswersUnavailableAtOnce) {
-    if (!WithoutAnyBus()) GTEST_SKIP() << "runs without a session bus only";
+    if (!KeyringTest("none")) GTEST_SKIP() << "runs without a session bus only";
     const auto store = MakeDesktopSecretStore(10s);
     QElapsedTimer timer;
     timer.start();

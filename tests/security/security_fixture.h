@@ -3,6 +3,7 @@
 // reference service behind nginx over https, with every output
 // the user or a log could see recorded.
 
+#include "common/peer_process.h"
 #include "common/recorders.h"
 #include "common/reference_service.h"
 #include "common/temp_home.h"
@@ -12,9 +13,6 @@
 #include "webdata/service_socket_control.h"
 #include "webdata/talu_web_data.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +27,7 @@ inline const QString kAnnPassword = "Tr0ub&dor 3+%=?#";
 class TlsServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(5000),
-                                         .retryPause = std::chrono::milliseconds(0)});
+        Gap(5000);
         ASSERT_TRUE(service.AddUser(
             {.name = "ann", .password = kAnnPassword, .displayName = "Ann Example"}))
             << service.LastError().toStdString();
@@ -47,37 +44,31 @@ protected:
         object.SetProgramEnder([this] { ++programEnds; });
         for (int which = 0; which < 5; ++which)
             object.EnableLog(which, 1);
-        QObject::connect(&object, &CTALUWebData::ShowStatus,
-                         [this](const QString& text) { statuses << text; });
-        QObject::connect(&object, &CTALUWebData::Finished,
-                         [this](const QString& text) { statuses << text; });
-        QObject::connect(&object, &CTALUWebData::ShowLog,
-                         [this](const QString& text) { traces << text; });
-        QObject::connect(&object, &CTALUWebData::ShowReceived,
-                         [this](const QString& text) { traces << text; });
+        const auto status = [this](const QString& text) { statuses << text; };
+        const auto trace = [this](const QString& text) { traces << text; };
+        QObject::connect(&object, &CTALUWebData::ShowStatus, status);
+        QObject::connect(&object, &CTALUWebData::Finished, status);
+        QObject::connect(&object, &CTALUWebData::ShowLog, trace);
+        QObject::connect(&object, &CTALUWebData::ShowReceived, trace);
     }
 
     void TearDown() override {
         TlsTrust::SetExtraCaFiles({});
         if (HasFailure())
-            std::cerr << "Server logs:\n"
-                      << web.Log().toStdString() << service.Log().toStdString();
+            std::cerr << "Server logs:\n" << web.Log().toStdString() << service.Log().toStdString();
     }
 
-    // Waits for failures are short: a refused connection still waits out the gap.
-    void ShortGap() {
-        ports.clock.SetWaits(WaitLengths{.replyGap = std::chrono::milliseconds(300),
-                                         .retryPause = std::chrono::milliseconds(0)});
+    // The reply gap; failures want a short one: a refused connection still waits it out.
+    void Gap(int ms) {
+        ports.clock.SetWaits(
+            WaitLengths{.replyGap = std::chrono::milliseconds(ms), .retryPause = {}});
     }
 
-    QString ProgramLog() const { return QString::fromUtf8(ReadBytes(ProgramHome::LogFile())); }
-    // What nginx was asked, one request line each (its access log).
     QString AccessLog() const { return web.AccessLog(); }
     // How often the access log holds text, waiting (bounded) for `expected`:
     // nginx logs a request once its answer is complete.
     int AccessCount(const QString& text, int expected) const {
-        for (int i = 0; i < 100 && AccessLog().count(text) < expected; ++i)
-            QThread::msleep(20);
+        WaitUntil([&] { return AccessLog().count(text) >= expected; }, 2000);
         return static_cast<int>(AccessLog().count(text));
     }
 

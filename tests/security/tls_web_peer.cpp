@@ -18,7 +18,6 @@ constexpr int kStartMs = 15000;
 const QMap<TlsSite, QString> kStems{{TlsSite::Good, "good"},
                                     {TlsSite::Expired, "expired"},
                                     {TlsSite::WrongName, "wrong_name"},
-                                    {TlsSite::Stranger, "stranger"},
                                     {TlsSite::Plain, {}}};
 
 } // namespace
@@ -47,14 +46,6 @@ bool TlsWebPeer::Fail(const QString& text) {
 
 QString TlsWebPeer::Address(TlsSite site, const QString& host) const {
     return "https://" + host + ':' + QString::number(Port(site));
-}
-
-QString TlsWebPeer::HostPort(TlsSite site) const {
-    return "localhost:" + QString::number(Port(site));
-}
-
-QString TlsWebPeer::ReadLog(const QString& name) const {
-    return ReadText(File(name));
 }
 
 bool TlsWebPeer::WriteConfig(int servicePort) {
@@ -117,12 +108,7 @@ bool TlsWebPeer::Start(int servicePort) {
 }
 
 void TlsWebPeer::Stop() {
-    if (nginx_.state() == QProcess::NotRunning) return;
-    nginx_.terminate(); // the master stops its workers before it ends
-    if (!nginx_.waitForFinished(5000)) {
-        nginx_.kill();
-        nginx_.waitForFinished(2000);
-    }
+    StopProcess(nginx_, 5000); // the master stops its workers before it ends
 }
 
 } // namespace quorvel::testing

@@ -2,16 +2,13 @@
 // TlsWebPeer: nginx in front of a running reference service, over https on
 // loopback as a deployment would put it, with certificates made for the test
 // (make_certs.py). One nginx listens on a free port per kind of certificate,
-// and once in plain text; every site passes its requests to the service.
-//
-//   ReferenceService service;  service.AddUser(...);  service.Start();
-//   TlsWebPeer web;
-//   ASSERT_TRUE(web.Start(service.HttpPort())) << web.LastError().toStdString();
-//   object.SetRemoteHost(web.Address(TlsSite::Good));   // "https://localhost:PORT"
-//   TlsTrust::SetExtraCaFiles({web.CaFile()});          // trust the test's CA
-//
-// Every site also answers /to-plain/PATH with a redirect to PATH on the plain
-// site. The destructor stops nginx.
+// and once in plain text; every site passes its requests to the service
+// (Start(service.HttpPort())); a client trusts the sites with
+// TlsTrust::SetExtraCaFiles({web.CaFile()}). Every site also answers
+// /to-plain/PATH with a redirect to PATH on the plain site. The destructor
+// stops nginx.
+
+#include "common/temp_home.h"
 
 #include <QMap>
 #include <QProcess>
@@ -24,7 +21,6 @@ enum class TlsSite {
     Good,      // signed by the test CA for localhost and 127.0.0.1
     Expired,   // signed by the test CA, ran out a year ago
     WrongName, // signed by the test CA for other.example
-    Stranger,  // for localhost, signed by a CA nobody trusts
     Plain,     // no TLS at all
 };
 
@@ -43,7 +39,7 @@ public:
     // an https address); host may be another name for the same server.
     QString Address(TlsSite site, const QString& host = "localhost") const;
     // "localhost:PORT", the plain site as a plain server text.
-    QString HostPort(TlsSite site) const;
+    QString HostPort(TlsSite site) const { return "localhost:" + QString::number(Port(site)); }
     QString CaFile() const { return File("certs/ca.pem"); }
     QString CertFolder() const { return File("certs"); }
     QString LastError() const { return lastError_; }
@@ -53,7 +49,7 @@ public:
 
 private:
     QString File(const QString& name) const { return dir_.filePath(name); }
-    QString ReadLog(const QString& name) const;
+    QString ReadLog(const QString& name) const { return ReadText(File(name)); }
     bool WriteConfig(int servicePort);
     bool Fail(const QString& text);
 

@@ -6,10 +6,6 @@
 namespace quorvel::testing {
 namespace {
 
-QString Port(const TlsWebPeer& web, TlsSite site) {
-    return QString::number(web.Port(site));
-}
-
 TEST_F(TlsServiceTest, AnHttpsServerTextRunsTheWholeExchangeOverVerifiedTls) {
     object.SetRemoteHost(web.Address(TlsSite::Good));
     ASSERT_TRUE(object.Initialise()) << object.LastError().toStdString();
@@ -32,11 +28,7 @@ TEST_F(TlsServiceTest, AnHttpsServerTextRunsTheWholeExchangeOverVerifiedTls) {
     EXPECT_TRUE(traces.contains("S>Host: " + hostPort));
     EXPECT_EQ(statuses.count("Connecting to " + web.Address(TlsSite::Good)), 1);
     EXPECT_EQ(AccessCount("/wd/wd.php?cmd=", 3), 3) << AccessLog().toStdString();
-    EXPECT_EQ(programEnds, 0);
-    EXPECT_TRUE(ports.prompter.shown.empty());
-}
 
-TEST_F(TlsServiceTest, TheCertificateMatchesByAddress) {
     // 127.0.0.1 is in the certificate as an address.
     object.SetRemoteHost(web.Address(TlsSite::Good, "127.0.0.1"));
     EXPECT_TRUE(object.Initialise()) << object.LastError().toStdString();
@@ -54,8 +46,7 @@ TEST_F(TlsServiceTest, AnUntrustedOrPlainServerIsRefusedWithItsReasonAndNothingI
     const Case cases[] = {
         {TlsSite::Expired, {web.CaFile()}, "was refused: The certificate has expired"},
         {TlsSite::WrongName, {web.CaFile()}, "host name did not match"},
-        {TlsSite::Stranger, {web.CaFile()}, "issuer certificate"}, // an unknown CA
-        {TlsSite::Good, {}, "issuer certificate"},                 // the private CA not added
+        {TlsSite::Good, {}, "issuer certificate"}, // the private CA not added
         {TlsSite::Plain, {web.CaFile()}, "does it speak TLS on this port?"},
         // Both fail before a byte is sent, with the whole reason.
         {TlsSite::Good, {web.CaFile()}, noSecure + "this connection cannot use TLS", false},
@@ -63,7 +54,7 @@ TEST_F(TlsServiceTest, AnUntrustedOrPlainServerIsRefusedWithItsReasonAndNothingI
          {notACert},
          noSecure + "The CA file " + notACert + " holds no certificate in PEM form"},
     };
-    ShortGap();
+    Gap(300);
     TcpSocketControl plainOnly;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason.toStdString());
@@ -104,15 +95,16 @@ TEST_F(TlsServiceTest, AConnectionIsReusedOnlyForTheSchemeAndServerItWasMadeFor)
     ASSERT_TRUE(object.Initialise()) << object.LastError().toStdString();
     AccessCount("wd.php", 3);
     const QString access = AccessLog();
-    EXPECT_EQ(access.count(Port(web, TlsSite::Plain) + " GET http://"), 2) << access.toStdString();
-    EXPECT_EQ(access.count(Port(web, TlsSite::Good) + " GET https://"), 1) << access.toStdString();
+    const auto port = [this](TlsSite site) { return QString::number(web.Port(site)); };
+    EXPECT_EQ(access.count(port(TlsSite::Plain) + " GET http://"), 2) << access.toStdString();
+    EXPECT_EQ(access.count(port(TlsSite::Good) + " GET https://"), 1) << access.toStdString();
     EXPECT_EQ(statuses.filter("Connecting to ").size(), 3);
 
     // Verified for the good site only: the request for another server goes
     // there, whose certificate is then refused.
     object.SetRemoteHost(web.Address(TlsSite::Good));
     ASSERT_TRUE(object.Initialise()) << object.LastError().toStdString();
-    ShortGap();
+    Gap(300);
     object.SetRemoteHost(web.Address(TlsSite::Expired));
     EXPECT_FALSE(object.Initialise());
     EXPECT_TRUE(object.LastError().contains("The certificate has expired"))

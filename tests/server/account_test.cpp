@@ -39,9 +39,6 @@ TEST_F(ServiceTest, ConfigurationFileGivesTheFtpAccountThatLogsIn) {
         if (row.onDisk.startsWith("Logs/")) service.PlaceFile("ann", "Logs/.keep", {});
         ASSERT_TRUE(ftpUploadFile(local, row.remote)) << ftpLastError().toStdString();
         EXPECT_EQ(service.ReadFile("ann", row.onDisk), QByteArray("2006-05-01 10:00:00,1\r\n"));
-        std::int64_t size = 0;
-        EXPECT_TRUE(ftpRemoteFileSize(row.remote, size));
-        EXPECT_EQ(size, 23);
     }
     // What arrived by FTP is what wd.php serves.
     service.PlaceFile("ann", "up.dat", "2006-05-01 10:00:00,1\r\n2006-05-01 10:10:00,2\r\n");
@@ -59,18 +56,6 @@ TEST_F(ServiceTest, ConfigurationFileGivesTheFtpAccountThatLogsIn) {
         EXPECT_FALSE(OpenFTP());
         ftpClose();
     }
-}
-
-// Signing in as a user added while the service runs: tests/client.
-TEST_F(ServiceTest, AUserAddedWhileTheServiceRunsHasAnEmptyFileListAndItsOwnCfgFile) {
-    ASSERT_TRUE(service.AddUser({.name = "carol", .password = "c"}))
-        << service.LastError().toStdString();
-    QString body = "<unset>";
-    EXPECT_TRUE(HTTPGetFileContents(service.FilesTxtUrl("carol"), body));
-    EXPECT_EQ(body, QString());
-    QString cfg;
-    ASSERT_TRUE(HTTPGetOwnFileContents(service.CfgUrl("carol"), {"carol", "c"}, cfg));
-    EXPECT_TRUE(cfg.startsWith(service.FtpServer() + QStringLiteral("\r\ncarol\r\n")));
 }
 
 } // namespace

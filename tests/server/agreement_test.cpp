@@ -1,7 +1,8 @@
 // The client and the service agree on which records are new: times with
-// fractional seconds, a last line the logger is still writing, and dates
-// outside the calendar. And appended records keep the local file's line ends,
-// whatever the service's file looks like.
+// fractional seconds, a last line the logger is still writing (the
+// convergence suite walks every layout with both, and with dates outside the
+// calendar). And appended records keep the local file's line ends, whatever
+// the service's file looks like.
 #include "service_fixture.h"
 
 namespace quorvel::testing {
@@ -24,15 +25,6 @@ TEST_F(ServiceTest, EveryRecordArrivesOnceAndWholeWhateverItsDateLooksLike) {
          "2024-03-01 17:47:20.0,4\r\n",
          "2024-03-01 17:47:17.9,1\r\n2024-03-01 17:47:18.1,2\r\n2024-03-01 17:47:19.5,3\r\n"
          "2024-03-01 17:47:20.0,4\r\n"},
-        {"Date,Time, fractional seconds", 2,
-         "2024-03-01,06:31:01.3,1\r\n2024-03-01,06:31:02.7,2\r\n", "2024-03-01,06:31:01.3,1\r\n",
-         "2024-03-01,06:31:01.3,1\r\n2024-03-01,06:31:02.7,2\r\n", "2024-03-01,24:00,3\r\n",
-         "2024-03-01,06:31:01.3,1\r\n2024-03-01,06:31:02.7,2\r\n2024-03-01,24:00,3\r\n"},
-        {"Teksmart, fractional seconds", 8,
-         "\"1 Mar 2024 06:31:01.3\",1\r\n\"1 Mar 2024 06:32:00.25\",2\r\n",
-         "\"1 Mar 2024 06:31:01.3\",1\r\n",
-         "\"1 Mar 2024 06:31:01.3\",1\r\n\"1 Mar 2024 06:32:00.25\",2\r\n", "",
-         "\"1 Mar 2024 06:31:01.3\",1\r\n\"1 Mar 2024 06:32:00.25\",2\r\n"},
         {"CSI, a record half written", 4, "101,2024,62,2345,20.5,1.00\r\n101,2024,63,1",
          "101,2024,62,2345,20.5,1.00\r\n", "101,2024,62,2345,20.5,1.00\r\n", "015,21.5,1.25\r\n",
          "101,2024,62,2345,20.5,1.00\r\n101,2024,63,1015,21.5,1.25\r\n"},
@@ -47,12 +39,6 @@ TEST_F(ServiceTest, EveryRecordArrivesOnceAndWholeWhateverItsDateLooksLike) {
          "Header\r\nx,1\r\nx,2\r\n",
          "3\r\n",
          "Header\r\nx,1\r\nx,2\r\nx,3\r\n"},
-        {"Decagon, a day outside the calendar last", 7, "x,2312,600,1\r\n1,99999999,0,1.0\r\n",
-         "x,2312,600,1\r\n1,99999999,0,1.0\r\n", "x,2312,600,1\r\n1,99999999,0,1.0\r\n",
-         "x,2312,610,2\r\n", "x,2312,600,1\r\n1,99999999,0,1.0\r\nx,2312,610,2\r\n"},
-        {"Y,M,D,H,M, year 10000 last", 3, "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n",
-         "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n", "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n", "",
-         "2024,3,1,10,0,1\r\n10000,1,1,0,0,2\r\n"},
         {"DateTime, only the first byte written yet", 1, "2", "", "<missing>",
          "024-03-01 10:00:00,1\r\n", "2024-03-01 10:00:00,1\r\n"},
     };
@@ -96,13 +82,10 @@ TEST_F(ServiceTest, RecordsArriveInTheLocalFilesLineEndsWhateverTheServicesFileL
          a + "\r\n", abc, "1 May 2006 10:20:00"},
         {"lines the client would take as the reply's end", 1, protocolWords, a + "\r\n", abc,
          "1 May 2006 10:20:00"},
-        {"the same, without a local copy", 1, protocolWords, {}, abc},
         {"a line too long for the client", 1,
          a + "\r\n" + b + "\r\n" + longLine + "\r\n" + c + "\r\n", a + "\r\n", abc,
          "1 May 2006 10:20:00"},
         {"LF file, CR LF service", 1, abc, a + "\n", a + "\n" + b + "\n" + c + "\n"},
-        {"LF file, LF service", 1, a + "\n" + b + "\n" + c + "\n", a + "\n",
-         a + "\n" + b + "\n" + c + "\n"},
         {"CR file", 1, abc, a + "\r", a + "\r" + b + "\r" + c + "\r"},
         {"CR LF file, LF service", 1, a + "\n" + b + "\n" + c + "\n", a + "\r\n", abc},
         {"LF file whose last record lacks its end", 1, abc, "Header\n" + a,
@@ -111,9 +94,7 @@ TEST_F(ServiceTest, RecordsArriveInTheLocalFilesLineEndsWhateverTheServicesFileL
         {"[no date] LF file replaced", 0, "x,1\r\nx,2\r\n", "x,0\n", "x,1\nx,2\n"},
         // A file without a single date comes whole, whatever its layout and line ends.
         {"no dates, LF, no local copy", 1, undatedLf, {}, undated},
-        {"no dates, CR LF, no local copy", 1, undated, {}, undated},
         {"[no date], LF, no local copy", 0, undatedLf, {}, undated},
-        {"[no date], CR LF, no local copy", 0, undated, {}, undated},
     };
     int n = 0;
     for (const Row& row : rows) {

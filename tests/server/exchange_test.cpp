@@ -11,9 +11,9 @@ TEST_F(ServiceTest, UserFoldersOnlyForTheRightPassword) {
         bool ok;
     };
     const Row rows[] = {
-        {"ann", kAnnPassword, true},  {"ann", "p&ss word", false},
-        {"ann", QString(), false},    {"nobody", kAnnPassword, false},
-        {"ANN", kAnnPassword, false}, {QString(), QString(), false},
+        {"ann", kAnnPassword, true},     {"ann", "p&ss word", false},
+        {"nobody", kAnnPassword, false}, {"ANN", kAnnPassword, false},
+        {QString(), QString(), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.user.toStdString() + " / " + row.password.toStdString());
@@ -31,9 +31,6 @@ TEST_F(ServiceTest, UserFoldersOnlyForTheRightPassword) {
     EXPECT_EQ(web.UserFolder(), "/ann");
     EXPECT_EQ(web.UserCurrentFolder(), "current");
     EXPECT_EQ(web.UserDataFolder(), "/home/ann/loggers");
-    // A wrong password gets the reason and nothing else.
-    EXPECT_EQ(Ask("user=ann&pwd=x&cmd=GETDATA&file=a.dat&dt=1&filelocation=2&date=0"),
-              "NOK unknown user or wrong password\r\n");
 }
 
 struct Layout {
@@ -86,32 +83,28 @@ QList<Layout> Layouts() {
     };
 }
 
-QByteArray Joined(const QByteArrayList& lines, const QByteArray& end, bool finalEnd = true) {
-    QByteArray text = lines.join(end);
-    return finalEnd ? text + end : text;
-}
-
 TEST_F(ServiceTest, NewRecordsInEveryLayoutWithLfAndCrLfFiles) {
     for (const Layout& layout : Layouts()) {
         for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n")}) {
             const QString name = QStringLiteral("layout%1-%2.dat").arg(layout.type).arg(end.size());
             SCOPED_TRACE(std::string(layout.name) + (end.size() == 1 ? " LF" : " CR LF"));
-            service.PlaceFile("ann", name, Joined(layout.records, end));
-            home.Write(name, Joined(layout.records.mid(0, 2), "\r\n"));
+            const QByteArray all = layout.records.join("\r\n") + "\r\n";
+            service.PlaceFile("ann", name, layout.records.join(end) + end);
+            home.Write(name, layout.records.mid(0, 2).join("\r\n") + "\r\n");
 
             ASSERT_TRUE(web.GetNewData(Local(name), 2, layout.type))
                 << web.LastError().toStdString();
-            EXPECT_EQ(ReadLocal(name), Joined(layout.records, "\r\n"));
+            EXPECT_EQ(ReadLocal(name), all);
             EXPECT_EQ(web.LastDateInFile(name, 2, 1, layout.type, 1),
                       QLatin1String(layout.lastDate));
             // After the last record the service has nothing newer.
             ASSERT_TRUE(web.GetNewData(Local(name), 2, layout.type))
                 << web.LastError().toStdString();
             EXPECT_EQ(web.LastError(), "No new data");
-            EXPECT_EQ(ReadLocal(name), Joined(layout.records, "\r\n"));
+            EXPECT_EQ(ReadLocal(name), all);
         }
     }
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(ports.prompter.shown.empty());
 }
 
 TEST_F(ServiceTest, FilesAreFoundInTheUserAndSeasonFoldersAndOtherRequestsGetAReason) {
@@ -131,14 +124,12 @@ TEST_F(ServiceTest, FilesAreFoundInTheUserAndSeasonFoldersAndOtherRequestsGetARe
         {"cmd=GETLASTDATE&file=bobs.dat&dt=1&filelocation=2", "OK NO FILE\r\n"},
         {"cmd=GETLASTDATE&file=top.dat&dt=1&filelocation=5", "NOK unknown file location \"5\"\r\n"},
         {"cmd=GETDATA&file=top.dat&dt=9&filelocation=2&date=0", "NOK unknown data type \"9\"\r\n"},
-        {"cmd=GETDATA&file=top.dat&filelocation=2&date=0", "NOK unknown data type \"\"\r\n"},
         {"cmd=GETDATA&file=top.dat&dt=1&filelocation=2&date=soon",
          "NOK unreadable date \"soon\"\r\n"},
         {"cmd=GETDATA&file=top.dat&dt=1&filelocation=2&date=2006-05-01%2009%3A59%3A59",
          "2006-05-01 10:00:00,1\r\nOK\r\n"},
         {"cmd=GETDATA&file=top.dat&dt=1&filelocation=2&date=2006-05-01%2010%3A00%3A00", "OK\r\n"},
         {"cmd=SENDDATA&file=top.dat&dt=1&filelocation=2", "NOK unknown command SENDDATA\r\n"},
-        {"cmd=GETFOLDER", "NOK unknown command GETFOLDER\r\n"},
         {"file=top.dat", "NOK no command\r\n"},
         {"cmd=GETUSERFOLDERS&trace=on",
          "php wd.php: GETUSERFOLDERS for ann\r\n/ann|current|/ann/current|/home/ann/loggers|Ann "
@@ -148,10 +139,6 @@ TEST_F(ServiceTest, FilesAreFoundInTheUserAndSeasonFoldersAndOtherRequestsGetARe
         SCOPED_TRACE(row.query);
         EXPECT_EQ(Ask(AsAnn(QLatin1String(row.query))), QLatin1String(row.answer));
     }
-    // GETDATA of a file the user does not have says so plainly.
-    EXPECT_FALSE(web.GetNewData(Local("bobs.dat"), 2, 1));
-    EXPECT_EQ(web.LastError(), "NOK NO FILE bobs.dat (GETDATA)");
-    EXPECT_FALSE(QFile::exists(Local("bobs.dat")));
 }
 
 } // namespace

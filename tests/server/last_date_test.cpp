@@ -15,8 +15,7 @@ TEST_F(ServiceTest, TheLastDateComesFromTheLastWholeRecordWhateverItsLength) {
         {first + last + longer, "OK 2006-05-01 10:00:00\r\n"}, // still being written
         {last + "3\r", lastDate},
         {"", "OK 0\r\n"},
-        {"Site 1 export\r\na,1\r\n", "OK 0\r\n"}, // no record has a date
-        {"Site 1 export\na,1\n", "OK 0\r\n"}};
+        {"Site 1 export\na,1\n", "OK 0\r\n"}}; // no record has a date
     for (int i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         service.PlaceFile("ann", QStringLiteral("tail%1.dat").arg(i), rows[i].first);

@@ -65,10 +65,7 @@ protected:
     QByteArray ReadLocal(const QString& name) const { return ReadBytes(Local(name)); }
 
     TempHome home;
-    RecordingPrompter prompter;
-    SystemClock clock; // the full reply gap: PHP may be slow on a busy machine
-    CountingBusyPointer busy;
-    ScopedPorts ports{Ports{&prompter, &clock, &busy}};
+    RecordingPorts ports; // the full reply gap: PHP may be slow on a busy machine
     ReferenceService service;
     TcpSocketControl socket;
     CTALUWebData web;

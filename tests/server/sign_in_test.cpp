@@ -40,7 +40,7 @@ QByteArray Basic(const QByteArray& user, const QByteArray& password) {
 class SignInTest : public ServiceTest {
 protected:
     QString AsBob(const QString& password) {
-        return Ask(QStringLiteral("cmd=GETUSERFOLDERS&user=bob&pwd=") + password);
+        return Ask("cmd=GETUSERFOLDERS&user=bob&pwd=" + password);
     }
 };
 

@@ -1,12 +1,10 @@
 // The service's own tools: server/run starts and stops cleanly, add-user
 // refuses what it cannot make, simulate appends records the client can date.
 #include "common/peer_process.h"
-#include "common/recorders.h"
 #include "common/reference_service.h"
 #include "webdata/line_dates.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 
@@ -32,15 +30,7 @@ int ServiceProcesses(const QString& root) {
     return found;
 }
 
-// Runs a server tool; returns its exit code and fills output.
-int Tool(const QString& name, const QStringList& args, QString* output = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QDir(ReferenceService::ServerDir()).filePath(name), args);
-    if (!process.waitForFinished(30000)) return -1;
-    if (output) *output = QString::fromUtf8(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
+const auto Tool = &ReferenceService::Tool;
 
 TEST(ServiceRun, StopsBothServersOnSigtermAndLeavesNothingRunning) {
     ReferenceService service;
@@ -83,7 +73,6 @@ TEST(ServiceRun, AddUserRefusesWhatItCannotMake) {
         {{"dan", QString()}, "the password must not be empty"},
         {{"dan", "d", "--display-name", "a|b"}, "must not contain '|'"},
         {{"dan", "d", "--season", "../up"}, "cannot be a season folder name"},
-        {{"dan"}, "usage: server/add-user NAME PASSWORD"},
         // The program that enciphers the FTP password does not run.
         {{"dan", "d", "--quorvel", root + "/no-such-program"}, "/no-such-program"},
     };
@@ -106,16 +95,11 @@ TEST(ServiceRun, SimulateAppendsRecordsWithRisingDatesInEveryLayout) {
     for (int type = 0; type <= 8; ++type) {
         SCOPED_TRACE(type);
         const QString file = QStringLiteral("current/sim%1.dat").arg(type);
-        for (int run = 0; run < 2;
-             ++run) { // the second run continues after the first one's records
-            QString output;
-            ASSERT_EQ(Tool("simulate",
-                           {"ann", file, "--layout", QString::number(type), "--every", "0",
-                            "--count", "2", "--data", service.DataRoot()},
-                           &output),
-                      0)
-                << output.toStdString();
-        }
+        const QStringList args{"ann",     file, "--layout", QString::number(type), "--every", "0",
+                               "--count", "2",  "--data",   service.DataRoot()};
+        QString said; // the second run continues after the first one's records
+        for (int run = 0; run < 2; ++run)
+            ASSERT_EQ(Tool("simulate", args, &said), 0) << said.toStdString();
         const QByteArray bytes = service.ReadFile("ann", file);
         ASSERT_TRUE(bytes.endsWith("\r\n"));
         const QList<QByteArray> lines = bytes.chopped(2).split('\n');

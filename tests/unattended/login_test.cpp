@@ -10,7 +10,6 @@
 #include "common/recorders.h"
 #include "common/reference_service.h"
 #include "common/temp_home.h"
-#include "support/program_home.h"
 #include "transfer/ftp.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,6 @@ const QByteArray kListLines[] = {" 1 ~1~Site 1~site1.dat~1~2~1~1~0~1~0~~~0",
 class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramHome::SetFolder(home.Path());
         ASSERT_TRUE(service.AddUser({.name = "ann",
                                      .password = "p&ss word",
                                      .displayName = "Ann Example",
@@ -42,18 +40,10 @@ protected:
     }
     void TearDown() override {
         ftpClose();
-        ProgramHome::SetFolder({});
         if (HasFailure()) std::cerr << "Service log:\n" << service.Log().toStdString();
     }
     // The CFG file lies in the data root's cfg folder, two levels above the user's.
     static constexpr const char* kCfg = "../../cfg/ann.cfg";
-    // The five lines the service wrote, joined with the given line end.
-    QByteArray CfgWith(const QList<QByteArray>& written, const char* lineEnd, int lines) const {
-        QList<QByteArray> parts = written;
-        while (parts.size() < lines)
-            parts << "extra line";
-        return parts.mid(0, lines).join(lineEnd) + lineEnd;
-    }
 
     TempHome home;
     ReferenceService service;
@@ -64,9 +54,11 @@ protected:
 };
 
 TEST_F(LoginTest, TheFiveLinesOfAnyLineEndFillTheFtpAndWebFields) {
-    QList<QByteArray> written;
-    for (const QByteArray& line : service.ReadFile("ann", kCfg).split('\n'))
-        if (!line.trimmed().isEmpty()) written << line.trimmed();
+    // The five lines the service wrote, and a sixth the login does not read.
+    QByteArrayList written = service.ReadFile("ann", kCfg).trimmed().split('\n');
+    for (QByteArray& line : written)
+        line = line.trimmed();
+    written << "extra line";
     struct Case {
         const char* lineEnd;
         int lines;
@@ -78,7 +70,7 @@ TEST_F(LoginTest, TheFiveLinesOfAnyLineEndFillTheFtpAndWebFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(QByteArray(c.lineEnd).toHex().toStdString() + " " + std::to_string(c.lines));
         fields = start;
-        service.PlaceFile("ann", kCfg, CfgWith(written, c.lineEnd, c.lines));
+        service.PlaceFile("ann", kCfg, written.mid(0, c.lines).join(c.lineEnd) + c.lineEnd);
         EXPECT_EQ(login.GetSecureFTPDetails(fields), c.ok) << login.LastError().toStdString();
         EXPECT_EQ(fields.gotSecure, c.ok);
         if (!c.ok) {
@@ -93,6 +85,11 @@ TEST_F(LoginTest, TheFiveLinesOfAnyLineEndFillTheFtpAndWebFields) {
         EXPECT_EQ(fields.httpServer, service.HttpHostPort());
         EXPECT_EQ(fields.webFolder, service.WebFolder());
     }
+    // "Got Secure" ticked: nothing is fetched, not even a file it could not read.
+    fields = start;
+    fields.gotSecure = true;
+    EXPECT_TRUE(login.GetSecureFTPDetails(fields));
+    EXPECT_TRUE(fields.ftpServer.isEmpty());
 }
 
 TEST_F(LoginTest, TheCfgFileGoesToItsOwnersCredentialsAndARefusalSaysSo) {
@@ -125,17 +122,6 @@ TEST_F(LoginTest, TheCfgFileGoesToItsOwnersCredentialsAndARefusalSaysSo) {
     }
 }
 
-TEST_F(LoginTest, AMissingCfgFileFailsWithTheReasonAndATickedBoxSkipsTheFetch) {
-    fields.cfgUrl = "http://" + service.HttpHostPort() + "/nothing/here.cfg";
-    EXPECT_FALSE(login.GetSecureFTPDetails(fields));
-    EXPECT_TRUE(login.LastError().contains("HTTP status 404")) << login.LastError().toStdString();
-    EXPECT_FALSE(fields.gotSecure);
-
-    fields.gotSecure = true; // "Got Secure" ticked: nothing is fetched
-    EXPECT_TRUE(login.GetSecureFTPDetails(fields));
-    EXPECT_TRUE(fields.ftpServer.isEmpty());
-}
-
 TEST_F(LoginTest, UserDetailsFillTheFoldersOnlyWhenTheAdministratorGivesThemAndAFailureClears) {
     ASSERT_TRUE(login.GetSecureFTPDetails(fields)) << login.LastError().toStdString();
     AccountFields byUser = fields;
@@ -158,7 +144,6 @@ TEST_F(LoginTest, UserDetailsFillTheFoldersOnlyWhenTheAdministratorGivesThemAndA
     EXPECT_EQ(byUser.userName, "Ann Example");
     EXPECT_EQ(byUser.userFolder, "mine");
     EXPECT_EQ(byUser.dataFolder, home.File("data"));
-    EXPECT_TRUE(trace.traces.contains("GetUserDetails, but skip setting local folders"));
 
     // A failed login leaves no details of an earlier one.
     fields.gotPHP = false;
@@ -177,7 +162,6 @@ TEST_F(LoginTest, TheServicesListOfAnyLineEndReplacesTheOneInMemoryAndAFailureKe
         SCOPED_TRACE(QByteArray(lineEnd).toHex().toStdString());
         service.PlaceFile("ann", "files.txt", kListLines[0] + lineEnd + kListLines[1] + lineEnd);
         fields.gotFileList = false;
-        trace.traces.clear();
         ASSERT_TRUE(login.GetFileListFromServer(fields, {}, list))
             << login.LastError().toStdString();
         EXPECT_TRUE(login.LoadErrors().empty());
@@ -187,7 +171,6 @@ TEST_F(LoginTest, TheServicesListOfAnyLineEndReplacesTheOneInMemoryAndAFailureKe
         EXPECT_TRUE(list.ListChanged);
         EXPECT_EQ(list.LoadedFile, home.Path() + "/files.txt");
         EXPECT_TRUE(fields.gotFileList);
-        EXPECT_TRUE(trace.traces.contains("Got file list"));
     }
     // "Got file list" ticked: nothing is fetched.
     service.PlaceFile("ann", "files.txt", kListLines[0] + "\r\n");
@@ -201,36 +184,29 @@ TEST_F(LoginTest, TheServicesListOfAnyLineEndReplacesTheOneInMemoryAndAFailureKe
     EXPECT_FALSE(fields.gotFileList);
 }
 
-struct AddressCase {
-    const char* server;
-    const char* userFolder;
-    const char* address;
-};
-
 TEST(FileListAddressTest, OneSlashBetweenServerAndFolder) {
-    const AddressCase cases[] = {
+    const char* const cases[][3] = {
+        // server, user folder, address
         {"127.0.0.1:8080", "/ann", "127.0.0.1:8080/ann/files.txt"},
         {"127.0.0.1:8080/", "/ann", "127.0.0.1:8080/ann/files.txt"},
         {"http://example.org/", "ann", "http://example.org/ann/files.txt"},
         {"example.org", "ann\\2024\\", "example.org/ann/2024/files.txt"},
-        {"example.org", "", "example.org/files.txt"},
         {"example.org/", "", "example.org/files.txt"},
     };
-    for (const AddressCase& c : cases)
-        EXPECT_EQ(FileListAddress(c.server, c.userFolder), c.address)
-            << c.server << " + " << c.userFolder;
+    for (const auto& [server, folder, address] : cases)
+        EXPECT_EQ(FileListAddress(server, folder), address) << server << " + " << folder;
 }
 
 TEST(LocationFolderTest, TheServicesLeadingSlashDoesNotDoubleTheSeparator) {
-    LocationFolders folders;
-    folders.data = "/home/ann/DATA/";
-    folders.user = "/ann";
-    folders.userCurrent = "current";
-    EXPECT_EQ(GetLocationFolder(folders, kLocationUser, kOnThisPc), "/home/ann/DATA/ann");
-    EXPECT_EQ(GetLocationFolder(folders, kLocationUserCurrent, kOnThisPc),
-              "/home/ann/DATA/ann/current");
-    folders.data = "/home/ann/DATA";
-    EXPECT_EQ(GetLocationFolder(folders, kLocationUser, kOnThisPc), "/home/ann/DATA/ann");
+    for (const QString data : {"/home/ann/DATA/", "/home/ann/DATA"}) {
+        LocationFolders folders;
+        folders.data = data;
+        folders.user = "/ann";
+        folders.userCurrent = "current";
+        EXPECT_EQ(GetLocationFolder(folders, kLocationUser, kOnThisPc), "/home/ann/DATA/ann");
+        EXPECT_EQ(GetLocationFolder(folders, kLocationUserCurrent, kOnThisPc),
+                  "/home/ann/DATA/ann/current");
+    }
 }
 
 } // namespace

@@ -3,14 +3,13 @@
 
 #include "app/window_instance.h"
 #include "common/command_line_process.h"
+#include "common/peer_process.h"
 #include "common/reference_service.h"
 #include "common/temp_home.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -25,10 +24,7 @@ class WindowInstanceTest : public ::testing::Test {
 protected:
     ~WindowInstanceTest() override {
         for (QProcess* window : {&first, &third})
-            if (window->state() != QProcess::NotRunning) {
-                window->kill();
-                window->waitForFinished();
-            }
+            StopProcess(*window, 5000);
     }
     void StartWindow(QProcess& window, const QStringList& more = {}) {
         QProcessEnvironment env = CommandLineProcess::Unattended(home.Path());
@@ -40,15 +36,14 @@ protected:
     // Until the window of the home answers on its socket (or its process ended).
     bool WaitUntilListening(QProcess& window) {
         const QString name = WindowInstance(home.Path()).ServerName();
-        QElapsedTimer waited;
-        waited.start();
-        while (window.state() == QProcess::Running && waited.elapsed() < 60000) {
+        const auto listening = [&] {
             QLocalSocket probe;
             probe.connectToServer(name);
-            if (probe.waitForConnected(100)) return true;
-            QThread::msleep(20);
-        }
-        return false;
+            return probe.waitForConnected(100);
+        };
+        return WaitUntil([&] { return window.state() != QProcess::Running || listening(); },
+                         60000) &&
+               window.state() == QProcess::Running;
     }
     QString Log() const { return QString::fromUtf8(home.Read("quorvel.log")); }
 
