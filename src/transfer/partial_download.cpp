@@ -162,14 +162,15 @@ bool PartialDownload::Commit() {
     return true;
 }
 
+// A transfer that failed before its first byte never named a partial file.
 void PartialDownload::Keep() {
     file_.close();
-    if (!remote_.Known() || written_ == 0) QFile::remove(path_);
+    if (!path_.isEmpty() && (!remote_.Known() || written_ == 0)) QFile::remove(path_);
 }
 
 void PartialDownload::Discard() {
     file_.close();
-    QFile::remove(path_);
+    if (!path_.isEmpty()) QFile::remove(path_);
 }
 
 bool PartialDownload::Refuse(const QString& reason) {
