@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTest>
 
 #include <functional>
 
@@ -37,14 +38,19 @@ TEST_F(FileListEditingTest, NewMoveAndDeleteKeepTheListBoxAndTheRecordsInStep) {
     W<QPushButton>(Indexed("Cmd_DoFile", kFileMoveUp))->click();
     EXPECT_EQ(ListNames(), QStringList({"B.csv", "A.csv", "Other", "Old"}));
     EXPECT_EQ(W<QLineEdit>("Txt_Name")->text(), "Other");
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(window->Files().At(i).Name, ListNames()[i]);
     EXPECT_TRUE(ports.prompter.shown.empty());
+    // The Delete key on the list asks as "Delete" does.
+    ports.prompter.Script(kAnswerYes);
+    W<HintList>("Lst_Files")->setFocus();
+    QTest::keyClick(W<HintList>("Lst_Files"), Qt::Key_Delete);
+    EXPECT_EQ(ListNames(), QStringList({"B.csv", "A.csv", "Old"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(window->Files().At(i).Name, ListNames()[i]);
 
     // Written at exit without any further edit.
     Close();
     const QStringList lines = QString::fromUtf8(home.Read("files.txt")).split("\r\n");
-    ASSERT_EQ(lines.size(), 5);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], " 0 ~1~B.csv~B.csv~0~3~3~0~0~1~0~~~0");
 }
 
