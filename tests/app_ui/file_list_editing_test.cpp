@@ -1,16 +1,20 @@
-// The file list panel: new entries, moves and deletion keep the list box and the
-// records in step; the File menu asks before a list with changes is replaced
-// and an unattended close never drops a list.
+// The file list panel: new and dropped entries, moves and deletion keep the
+// list box and the records in step; the File menu asks before a list with
+// changes is replaced and an unattended close never drops a list.
 
 #include "window_fixture.h"
 
 #include "support/program_home.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -21,7 +25,7 @@ using FileListEditingTest = WindowTest;
 
 // The order of new records is the list's own (FileListEdit); here the list box
 // and the records stay in step through every command.
-TEST_F(FileListEditingTest, NewMoveAndDeleteKeepTheListBoxAndTheRecordsInStep) {
+TEST_F(FileListEditingTest, NewDropsMovesAndDeletesKeepTheListBoxAndTheRecordsInStep) {
     StartWith({"Old", "Other"});
     Select(0);
     AnswerDialogs({}); // cancelled: nothing added
@@ -44,13 +48,23 @@ TEST_F(FileListEditingTest, NewMoveAndDeleteKeepTheListBoxAndTheRecordsInStep) {
     W<HintList>("Lst_Files")->setFocus();
     QTest::keyClick(W<HintList>("Lst_Files"), Qt::Key_Delete);
     EXPECT_EQ(ListNames(), QStringList({"B.csv", "A.csv", "Old"}));
-    for (int i = 0; i < 3; ++i)
+    // Files dropped from the file manager become entries as "New" makes them;
+    // other data is not taken.
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(home.File("C.csv")), QUrl("https://example.org/x.csv")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W<HintList>("Lst_Files")->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W<HintList>("Lst_Files")->viewport(), &drop);
+    EXPECT_EQ(ListNames(), QStringList({"B.csv", "A.csv", "C.csv", "Old"}));
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(window->Files().At(i).Name, ListNames()[i]);
 
     // Written at exit without any further edit.
     Close();
     const QStringList lines = QString::fromUtf8(home.Read("files.txt")).split("\r\n");
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], " 0 ~1~B.csv~B.csv~0~3~3~0~0~1~0~~~0");
 }
 
