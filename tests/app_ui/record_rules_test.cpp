@@ -41,6 +41,14 @@ TEST_F(RecordRulesTest, EditsReachTheRecordWhenAnotherEntryIsSelected) {
     Select(0);
     EXPECT_EQ(W<QLineEdit>("Txt_Folder")->text(), "logs");
     EXPECT_EQ(W<OptionButtons>("Opt_UserLocationID")->CheckedIndex(), kLocationOther);
+
+    // "Locate" points the record at the chosen file.
+    AnswerDialogs({home.File("logs/wind.csv")});
+    W<QPushButton>("Cmd_LocateFile")->click();
+    EXPECT_EQ(W<QLineEdit>("Txt_FileName")->text(), "wind.csv");
+    EXPECT_EQ(W<QLabel>(Indexed("Lbl_FullFilename", kOnThisPc))->text(),
+              QDir::toNativeSeparators(home.File("logs/wind.csv")));
+    EXPECT_TRUE(window->RecordEdited());
 }
 
 } // namespace

@@ -19,6 +19,9 @@ void RecordPanel::SaveFileName(const QString& path) {
     c_.Txt_FileName->setText(found.name);
     c_.Txt_Folder->setText(found.folder);
     c_.Opt_UserLocationID->SetIndex(found.locationId);
+    // The status rows name the chosen file, not the one it replaced.
+    Q_EMIT StatesChanged();
+    RefreshFileStatus();
 }
 
 void RecordPanel::Cmd_LocateFile_Click() {
