@@ -172,12 +172,14 @@ void FileListPanel::Follow(int index) {
     ShowTakenEntry();
 }
 
-void FileListPanel::ShowTakenEntry() {
+bool FileListPanel::ShowTakenEntry() {
     followTimer_.stop();
     const int index = std::exchange(takenEntry_, -1);
-    if (index < 0) return;
+    if (index < 0) return false;
     sinceFollowed_.start();
-    if (SelectedRow() != index) Lst_Files->setCurrentRow(index);
+    if (SelectedRow() == index) return false;
+    Lst_Files->setCurrentRow(index);
+    return true;
 }
 
 int FileListPanel::SelectedRow() const {

@@ -65,8 +65,9 @@ public:
     void mnu_RecentFile_Click(int index);
 
     // Shows at once the entry a run took last, when the pace held it back: a
-    // box about the file, or the end of the run.
-    void ShowTakenEntry();
+    // box about the file, or the end of the run. True when another entry was
+    // shown (the record editor then showed it with its status rows).
+    bool ShowTakenEntry();
 
 Q_SIGNALS:
     // The user chose another entry (not while the panel fills the box).

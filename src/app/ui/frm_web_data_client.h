@@ -130,8 +130,9 @@ public:
     // its last date and, when asked for, the copy at the service).
     void EnableControls();
     void RefreshFileStatus();
-    // The list shows the entry a run took last (it follows a run at a pace).
-    void ShowTakenEntry();
+    // The list shows the entry a run took last (it follows a run at a pace);
+    // true when another entry was shown.
+    bool ShowTakenEntry();
     // True while RefreshFileStatus waits for the service.
     bool RefreshingFileStatus() const;
     void AddTrace(const QString& text) override;

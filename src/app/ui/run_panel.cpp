@@ -160,9 +160,9 @@ void RunPanel::ShowStatus(const QString& text) {
 void RunPanel::BusyChanged(bool busy) {
     throttle_.SetOn(busy);
     window_.EnableControls();
-    if (busy) return;
-    window_.ShowTakenEntry();
-    window_.RefreshFileStatus();
+    // An entry shown now brings its status rows; else the shown one's are
+    // looked at again, as the run may have changed its files.
+    if (!busy && !window_.ShowTakenEntry()) window_.RefreshFileStatus();
 }
 
 void RunPanel::FilesBegin(int activeCount) {

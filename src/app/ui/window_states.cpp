@@ -49,8 +49,8 @@ void frm_WebDataClient::EnableControls() {
     if (!in.busy) ConfigureClass();
 }
 
-void frm_WebDataClient::ShowTakenEntry() {
-    list_->ShowTakenEntry();
+bool frm_WebDataClient::ShowTakenEntry() {
+    return list_->ShowTakenEntry();
 }
 
 void frm_WebDataClient::RefreshFileStatus() {
